@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, when they are missing: with
+# apt-get when run as root, else a message naming the packages to install.
+set -euo pipefail
+
+packages=(build-essential cmake pkg-config libncurses-dev libchafa-dev libglib2.0-dev
+  libpng-dev libgtest-dev libgmock-dev libbenchmark-dev tmux)
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(strace locales python3)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+  echo "These Debian packages are needed and missing; install them with:" >&2
+  echo "  sudo apt-get install ${missing[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the program and starts it in examples/, where the bundled data files are.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/deps.sh"
+cmake --preset default -S "$top" >/dev/null
+cmake --build "$top/build" -j"$(nproc)" --target kelvoran-plot kelvoran-prn
+cd "$top/examples"
+exec "$top/build/kelvoran-plot"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds everything with warnings as errors and runs every test. With --asan the same in an
+# AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+preset=ci
+[ "${1:-}" = "--asan" ] && preset=asan
+"$top/scripts/deps.sh" --tests
+cd "$top"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j"$(nproc)"
+ctest --preset "$preset" -j"$(nproc)"

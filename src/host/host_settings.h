@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "pc/framebuffer.h"
+
+namespace host {
+
+// Where the emulated LPT1 leads (KELVORAN_LPT1).
+struct PrinterSetting {
+  enum class Kind {
+    kProbe,    // unset: /dev/usb/lp0 or /dev/lp0 if one opens for writing, else none
+    kPath,     // a file or device, bytes appended
+    kCommand,  // "|command": each job piped to sh -c
+    kTcp,      // "tcp:HOST:PORT": a raw socket, one connection per job
+    kNone,     // no printer
+  };
+  Kind kind = Kind::kProbe;
+  std::string path;     // kPath
+  std::string command;  // kCommand
+  std::string host;     // kTcp
+  int port = 0;         // kTcp
+};
+
+// How graphics modes are shown in the terminal (KELVORAN_GRAPHICS).
+enum class GraphicsProtocol { kAuto, kSixel, kKitty, kIterm, kSymbols };
+
+struct HostSettings {
+  PrinterSetting printer;
+  pc::DisplayHardware display;  // KELVORAN_ADAPTER
+  GraphicsProtocol graphics = GraphicsProtocol::kAuto;
+};
+
+// Reads a variable of the environment; nullopt when it is not set.
+using EnvironmentReader = std::function<std::optional<std::string>(const char* name)>;
+std::optional<std::string> ReadProcessEnvironment(const char* name);
+
+// Reads the three host settings. A bad value gives nullopt and, in `error`, one line naming
+// the variable and the forms it accepts.
+std::optional<HostSettings> ReadHostSettings(const EnvironmentReader& read, std::string& error);
+
+// The settings table, for --help.
+const char* HostSettingsHelp();
+
+}  // namespace host

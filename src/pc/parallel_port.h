@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+// Status byte of the BIOS printer service (int 17h), as returned in AH.
+namespace printer_status {
+constexpr std::uint8_t kTimeOut = 0x01;
+constexpr std::uint8_t kIoError = 0x08;
+constexpr std::uint8_t kSelected = 0x10;
+constexpr std::uint8_t kOutOfPaper = 0x20;
+constexpr std::uint8_t kAcknowledge = 0x40;
+constexpr std::uint8_t kNotBusy = 0x80;
+// A printer that took the byte and is ready for the next one.
+constexpr std::uint8_t kReady = kSelected | kNotBusy;
+}  // namespace printer_status
+
+// The parallel ports as the BIOS printer service sees them. Port 0 is LPT1.
+class ParallelPort {
+ public:
+  virtual ~ParallelPort() = default;
+  // int 17h function 00h: print one byte, answer the printer status.
+  virtual std::uint8_t PrintByte(std::uint8_t port, std::uint8_t byte) = 0;
+  // Called whenever the program waits for the user: a port that holds bytes back hands them
+  // on here and ends the print job. A failure ends the run with a run-time error.
+  virtual void EndJob() {}
+};
+
+// No printer attached: every byte finds the port not selected, with an I/O error.
+class NoPrinter final : public ParallelPort {
+ public:
+  std::uint8_t PrintByte(std::uint8_t, std::uint8_t) override { return printer_status::kIoError; }
+};
+
+}  // namespace pc

@@ -1,0 +1,29 @@
+#include "pc/program_end.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace pc {
+
+void Halt(int status) { throw ProgramEnd(status, ""); }
+
+std::string RunTimeErrorReport(int code, const std::source_location& where) {
+  // A stable segment from the file name and the line as offset: enough to tell two failing
+  // places apart, and the same in every run.
+  std::string_view file = where.file_name();
+  if (const auto slash = file.rfind('/'); slash != std::string_view::npos) {
+    file.remove_prefix(slash + 1);
+  }
+  unsigned segment = 0;
+  for (const char c : file) segment = (segment * 31u + static_cast<unsigned char>(c)) & 0xFFFFu;
+  char text[64];
+  std::snprintf(text, sizeof text, "Runtime error %d at %04X:%04X.", code, segment,
+                static_cast<unsigned>(where.line()) & 0xFFFFu);
+  return text;
+}
+
+void RunTimeError(int code, const std::source_location& where) {
+  throw ProgramEnd(code, RunTimeErrorReport(code, where));
+}
+
+}  // namespace pc

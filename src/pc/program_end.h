@@ -1,0 +1,46 @@
+#pragma once
+
+#include <source_location>
+#include <stdexcept>
+#include <string>
+
+namespace pc {
+
+// The end of the run. Thrown wherever the program ends (a normal halt, Ctrl-Break, a run-time
+// error) and caught only where the host is shut down, so the terminal is always restored.
+class ProgramEnd : public std::exception {
+ public:
+  ProgramEnd(int status, std::string report) : status_(status), report_(std::move(report)) {}
+  int status() const { return status_; }
+  // The run-time error report ("Runtime error 159 at 0001:02A4."), empty for a normal end.
+  const std::string& report() const { return report_; }
+  const char* what() const noexcept override { return report_.c_str(); }
+
+ private:
+  int status_;
+  std::string report_;
+};
+
+// Ends the run with an exit status and no report.
+[[noreturn]] void Halt(int status);
+
+// Run-time error numbers the program raises.
+namespace runtime_error {
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kTooManyOpenFiles = 4;
+constexpr int kFileAccessDenied = 5;
+constexpr int kDiskReadError = 100;
+constexpr int kPrinterOutOfPaper = 159;
+constexpr int kDeviceWriteFault = 160;
+}  // namespace runtime_error
+
+// "Runtime error <code> at <segment>:<offset>." The code location is derived from the source
+// position of the failing call, so the same fault always gives the same address.
+std::string RunTimeErrorReport(int code, const std::source_location& where);
+
+// Ends the run with the run-time error report; the code is also the exit status.
+[[noreturn]] void RunTimeError(int code,
+                               const std::source_location& where = std::source_location::current());
+
+}  // namespace pc

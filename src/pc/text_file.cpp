@@ -1,0 +1,98 @@
+#include "pc/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "pc/program_end.h"
+
+namespace pc {
+
+namespace {
+constexpr char kCtrlZ = 0x1A;
+}
+
+int DosErrorOf(int errno_value, bool reading) {
+  if (reading) return runtime_error::kDiskReadError;
+  switch (errno_value) {
+    case ENOENT:
+      return runtime_error::kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return runtime_error::kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return runtime_error::kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return runtime_error::kFileAccessDenied;
+    default:
+      return runtime_error::kFileAccessDenied;
+  }
+}
+
+int TextFile::Open(const std::string& path) {
+  Close();
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return DosErrorOf(errno, false);
+  struct stat info;
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return runtime_error::kFileAccessDenied;
+  }
+  fd_ = fd;
+  position_ = filled_ = 0;
+  physical_end_ = false;
+  return 0;
+}
+
+void TextFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+int TextFile::Fill() {
+  if (position_ < filled_ || physical_end_) return 0;
+  ssize_t got;
+  do {
+    got = ::read(fd_, buffer_, sizeof buffer_);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return DosErrorOf(errno, true);
+  position_ = 0;
+  filled_ = static_cast<std::size_t>(got);
+  if (got == 0) physical_end_ = true;
+  return 0;
+}
+
+bool TextFile::AtEnd(int& error) {
+  error = Fill();
+  if (error != 0) return true;
+  return position_ >= filled_ || buffer_[position_] == kCtrlZ;
+}
+
+int TextFile::ReadLine(std::string& line) {
+  line.clear();
+  for (;;) {
+    if (const int error = Fill(); error != 0) return error;
+    if (position_ >= filled_) return 0;
+    const char c = buffer_[position_];
+    if (c == kCtrlZ) return 0;
+    ++position_;
+    if (c == '\n') return 0;
+    if (c == '\r') {
+      if (const int error = Fill(); error != 0) return error;
+      if (position_ < filled_ && buffer_[position_] == '\n') ++position_;
+      return 0;
+    }
+    line.push_back(c);
+  }
+}
+
+}  // namespace pc
