@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "host/host_settings.h"
+#include "pc/framebuffer.h"
+
+namespace host {
+
+// The terminal as the picture sees it: its size in cells and, where the terminal reports it,
+// the size of one cell in pixels (0 when unknown).
+struct TerminalGeometry {
+  int columns = 80;
+  int rows = 25;
+  int cell_width_px = 0;
+  int cell_height_px = 0;
+};
+
+// Where a picture lands on the terminal, in 0-based cells.
+struct PicturePlacement {
+  int top_row = 0;
+  int left_column = 0;
+  int rows = 0;
+  int columns = 0;
+};
+
+// Turns the graphics framebuffer into the bytes that show it in a terminal, through chafa:
+// sixel, kitty or iTerm2 images, or Unicode symbols. The picture keeps the 4:3 shape of a PC
+// monitor, fits the terminal and stays off its last row.
+class PicturePainter {
+ public:
+  // `protocol` kAuto asks chafa's detection from the environment.
+  explicit PicturePainter(GraphicsProtocol protocol);
+  ~PicturePainter();
+  PicturePainter(const PicturePainter&) = delete;
+  PicturePainter& operator=(const PicturePainter&) = delete;
+
+  // Bytes that draw the framebuffer at its placement for this terminal, cursor moves included.
+  std::string Paint(const pc::Framebuffer& framebuffer, const TerminalGeometry& terminal);
+  // Where the last Paint put the picture.
+  const PicturePlacement& placement() const { return placement_; }
+  // Bytes that take the last picture away where the terminal keeps images apart from its text
+  // (kitty placements); the caller rewrites every cell afterwards, which covers sixels.
+  std::string Erase();
+  GraphicsProtocol protocol() const { return protocol_; }
+
+ private:
+  GraphicsProtocol protocol_;
+  PicturePlacement placement_;
+  struct ChafaState;
+  ChafaState* chafa_ = nullptr;
+};
+
+}  // namespace host
