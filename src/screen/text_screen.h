@@ -55,6 +55,13 @@ class TextScreen {
   friend class ConsoleDevice;
   // Writes ^C, ends the run with status 255 if a Ctrl-Break is pending.
   void BreakCheck();
+  // Mode, columns, page, direct writes and video segment from the BIOS video state.
+  void RefreshVideo();
+  // Adapter class, EGA class installed, last row and the lines flag.
+  void DetectAdapter();
+  void SetFullWindow();
+  // Text and normal attribute from the cell under the cursor, blink bit cleared.
+  void ReadAttribute();
 
   pc::Machine& machine_;
   ScreenState state_;
