@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "hardcopy/printer_channel.h"
+#include "hardcopy/screen_reader.h"
+#include "pc/runtime_keyboard.h"
+#include "plot/graphics.h"
+
+namespace hardcopy {
+
+// The graphics library's screen: its current viewport, get pixel and close graphics.
+class PlotGraphicsScreen final : public GraphicsScreen {
+ public:
+  explicit PlotGraphicsScreen(plot::Graphics& graphics) : graphics_(graphics) {}
+
+  Viewport GetViewport() const override;
+  int GetPixel(int x, int y) const override { return graphics_.GetPixel(x, y); }
+  void CloseGraph() override { graphics_.CloseGraph(); }
+
+ private:
+  plot::Graphics& graphics_;
+};
+
+// FinishOutput (output_finishing.h) on the graphics library's screen, as the plot calls it.
+void FinishOutput(pc::RunTimeKeyboard& keyboard, PrinterChannels& channels,
+                  plot::Graphics& graphics, std::uint8_t print_mode, std::int16_t printer_code);
+
+}  // namespace hardcopy

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/printer_sink.h"
+#include "pc/parallel_port.h"
+
+namespace host {
+
+// LPT1 with a printer behind it that has a buffer of its own: printed bytes are held and handed
+// on to the sink when the buffer is full and at the end of each job (every wait of the
+// program), so no system call is made per byte. A byte is answered "ready" when it is stored;
+// a failure found later, while handing bytes on, ends the run right there with run-time error
+// 159 (no space: out of paper) or 160 (any other fault).
+class BufferedPrinterPort final : public pc::ParallelPort {
+ public:
+  static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+
+  explicit BufferedPrinterPort(std::unique_ptr<PrinterSink> sink,
+                               std::size_t buffer_size = kDefaultBufferSize);
+  ~BufferedPrinterPort() override;
+  BufferedPrinterPort(const BufferedPrinterPort&) = delete;
+  BufferedPrinterPort& operator=(const BufferedPrinterPort&) = delete;
+
+  std::uint8_t PrintByte(std::uint8_t port, std::uint8_t byte) override;
+  void EndJob() override;
+
+ private:
+  void HandOn();
+  [[noreturn]] void Fail(int runtime_error_code);
+
+  std::unique_ptr<PrinterSink> sink_;
+  std::size_t buffer_size_;
+  std::vector<std::uint8_t> buffer_;
+  bool in_job_ = false;
+};
+
+}  // namespace host

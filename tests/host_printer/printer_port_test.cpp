@@ -1,0 +1,271 @@
+#include "host/printer_port.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+
+#include "host/printer_buffered_port.h"
+#include "host/printer_probe.h"
+#include "host/printer_sink.h"
+#include "pc/program_end.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+// Bytes that a text-mode path would mangle: line ends, Ctrl-Z, NUL, ESC.
+const Bytes kFirstJob = {0x1B, 0x33, 0x18, 0x0D, 0x0A, 0x1A, 0x00, 0xFF};
+const Bytes kSecondJob = {0x0C, 0x0D, 0x0A, 'o', 'k'};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string AsText(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// Prints `bytes` and answers the status of each byte that was not "ready".
+std::vector<std::uint8_t> Print(pc::ParallelPort& port, const Bytes& bytes) {
+  std::vector<std::uint8_t> refused;
+  for (const std::uint8_t byte : bytes) {
+    const std::uint8_t status = port.PrintByte(0, byte);
+    if (status != pc::printer_status::kReady) refused.push_back(status);
+  }
+  return refused;
+}
+
+// The run-time error an action ends the run with, or -1.
+template <typename Action>
+int EndStatusOf(Action action) {
+  try {
+    action();
+  } catch (const pc::ProgramEnd& end) {
+    return end.status();
+  }
+  return -1;
+}
+
+struct PrinterPortTest : ::testing::Test {
+  PrinterPortTest() {
+    directory = fs::temp_directory_path() /
+                ("kelvoran_printer_" + std::to_string(getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(directory);
+    fs::create_directories(directory);
+  }
+  ~PrinterPortTest() override { fs::remove_all(directory); }
+
+  host::PrinterSetting Path(const fs::path& path) {
+    host::PrinterSetting setting;
+    setting.kind = host::PrinterSetting::Kind::kPath;
+    setting.path = path.string();
+    return setting;
+  }
+  host::PrinterSetting Command(const std::string& command) {
+    host::PrinterSetting setting;
+    setting.kind = host::PrinterSetting::Kind::kCommand;
+    setting.command = command;
+    return setting;
+  }
+
+  fs::path directory;
+};
+
+TEST_F(PrinterPortTest, AFileGetsEveryJobAppendedAtItsEnd) {
+  const fs::path file = directory / "lpt1.prn";
+  { std::ofstream(file, std::ios::binary) << "old"; }
+  auto port = host::MakePrinterPort(Path(file));
+  EXPECT_TRUE(Print(*port, kFirstJob).empty());
+  EXPECT_EQ(ReadAll(file), "old") << "the bytes are held until the job ends";
+  port->EndJob();
+  EXPECT_TRUE(Print(*port, kSecondJob).empty());
+  port->EndJob();
+  port->EndJob();  // a wait with nothing printed is no job
+  EXPECT_EQ(ReadAll(file), "old" + AsText(kFirstJob) + AsText(kSecondJob));
+}
+
+TEST_F(PrinterPortTest, AFullBufferIsHandedOnWithoutWaitingForTheJobEnd) {
+  const fs::path file = directory / "lpt1.prn";
+  host::BufferedPrinterPort port(host::MakeFileSink(file.string()), 4);
+  Print(port, Bytes(kFirstJob.begin(), kFirstJob.begin() + 5));
+  EXPECT_EQ(ReadAll(file), AsText(Bytes(kFirstJob.begin(), kFirstJob.begin() + 4)));
+  port.EndJob();
+  EXPECT_EQ(ReadAll(file), AsText(Bytes(kFirstJob.begin(), kFirstJob.begin() + 5)));
+}
+
+TEST_F(PrinterPortTest, ADeviceWithoutSpaceIsOutOfPaper) {
+  auto port = host::MakePrinterPort(Path("/dev/full"));
+  EXPECT_TRUE(Print(*port, kFirstJob).empty()) << "accepted into the buffer";
+  EXPECT_EQ(EndStatusOf([&] { port->EndJob(); }), 159);
+
+  host::BufferedPrinterPort small(host::MakeFileSink("/dev/full"), 4);
+  EXPECT_EQ(EndStatusOf([&] { Print(small, kFirstJob); }), 159)
+      << "a failed hand-on ends the run at the byte that caused it";
+}
+
+TEST_F(PrinterPortTest, APathThatCannotBeOpenedRefusesTheFirstByte) {
+  auto port = host::MakePrinterPort(Path(directory / "missing" / "lpt1.prn"));
+  EXPECT_EQ(port->PrintByte(0, 'A'), pc::printer_status::kIoError);
+}
+
+TEST_F(PrinterPortTest, NoPrinterIsNeverSelected) {
+  host::PrinterSetting none;
+  none.kind = host::PrinterSetting::Kind::kNone;
+  auto port = host::MakePrinterPort(none);
+  // Neither selected nor out of paper: the channel turns this into run-time error 160.
+  EXPECT_EQ(Print(*port, {'A'}), std::vector<std::uint8_t>{pc::printer_status::kIoError});
+  port->EndJob();
+}
+
+TEST_F(PrinterPortTest, OnlyLpt1IsFitted) {
+  auto port = host::MakePrinterPort(Path(directory / "lpt1.prn"));
+  EXPECT_EQ(port->PrintByte(1, 'A'), pc::printer_status::kIoError);
+  port->EndJob();
+  EXPECT_FALSE(fs::exists(directory / "lpt1.prn"));
+}
+
+TEST_F(PrinterPortTest, ACommandGetsOneWholeJobPerRun) {
+  // Each run of the command stores its standard input in a file numbered by the run.
+  const std::string command =
+      "cd '" + directory.string() + "' && n=$(ls | grep -c '^job'); cat > job$n";
+  auto port = host::MakePrinterPort(Command(command));
+  Print(*port, kFirstJob);
+  EXPECT_FALSE(fs::exists(directory / "job0")) << "started at the first byte, fed at the end";
+  port->EndJob();
+  Print(*port, kSecondJob);
+  port->EndJob();
+  EXPECT_EQ(ReadAll(directory / "job0"), AsText(kFirstJob));
+  EXPECT_EQ(ReadAll(directory / "job1"), AsText(kSecondJob));
+  EXPECT_FALSE(fs::exists(directory / "job2"));
+}
+
+TEST_F(PrinterPortTest, ACommandThatDoesNotTakeItsJobIsAWriteFault) {
+  const struct {
+    const char* name;
+    const char* command;
+  } cases[] = {
+      {"exits at once", "exit 0"},
+      {"fails", "cat > /dev/null; exit 3"},
+      {"is not found", "no-such-printer-command-here"},
+      {"dies of a signal", "kill -9 $$"},
+  };
+  for (const auto& c : cases) {
+    auto port = host::MakePrinterPort(Command(c.command));
+    Print(*port, kFirstJob);
+    EXPECT_EQ(EndStatusOf([&] { port->EndJob(); }), 160) << c.name;
+  }
+}
+
+TEST_F(PrinterPortTest, ACommandThatGoesAwayDuringALongJobIsAWriteFault) {
+  host::BufferedPrinterPort port(host::MakeCommandSink("head -c 10 > /dev/null"), 1 << 20);
+  const Bytes big(4 << 20, 'x');  // far more than a pipe holds
+  EXPECT_EQ(EndStatusOf([&] {
+              Print(port, big);
+              port.EndJob();
+            }),
+            160);
+}
+
+// A listener on 127.0.0.1 that keeps what each connection brought.
+class Listener {
+ public:
+  Listener() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(fd_, 4);
+    // A test that fails before it connects must not hang in accept.
+    timeval timeout{5, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    socklen_t size = sizeof address;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+  }
+  ~Listener() { close(fd_); }
+
+  // Takes `count` connections, each read to its end.
+  void Serve(int count) {
+    thread_ = std::thread([this, count] {
+      for (int i = 0; i < count; ++i) {
+        const int connection = accept(fd_, nullptr, nullptr);
+        if (connection < 0) return;
+        std::string received;
+        char chunk[4096];
+        for (ssize_t n; (n = read(connection, chunk, sizeof chunk)) > 0;) received.append(chunk, n);
+        close(connection);
+        const std::lock_guard lock(mutex_);
+        connections_.push_back(received);
+      }
+    });
+  }
+  std::vector<std::string> Wait() {
+    thread_.join();
+    return connections_;
+  }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<std::string> connections_;
+};
+
+TEST_F(PrinterPortTest, ANetworkPrinterGetsOneConnectionPerJobWithTheFileBytes) {
+  Listener listener;
+  listener.Serve(2);
+  host::PrinterSetting tcp;
+  tcp.kind = host::PrinterSetting::Kind::kTcp;
+  tcp.host = "127.0.0.1";
+  tcp.port = listener.port();
+  auto network = host::MakePrinterPort(tcp);
+  auto file = host::MakePrinterPort(Path(directory / "lpt1.prn"));
+  for (pc::ParallelPort* port : {network.get(), file.get()}) {
+    Print(*port, kFirstJob);
+    port->EndJob();
+    Print(*port, kSecondJob);
+    port->EndJob();
+  }
+  const std::vector<std::string> connections = listener.Wait();
+  EXPECT_EQ(connections, (std::vector<std::string>{AsText(kFirstJob), AsText(kSecondJob)}));
+  EXPECT_EQ(connections[0] + connections[1], ReadAll(directory / "lpt1.prn"));
+}
+
+TEST_F(PrinterPortTest, ARefusedConnectionRefusesTheFirstByte) {
+  int port_number = 0;
+  {
+    Listener closed;  // a port that was free a moment ago and has no listener now
+    port_number = closed.port();
+  }
+  host::PrinterSetting tcp;
+  tcp.kind = host::PrinterSetting::Kind::kTcp;
+  tcp.host = "127.0.0.1";
+  tcp.port = port_number;
+  auto port = host::MakePrinterPort(tcp);
+  EXPECT_EQ(port->PrintByte(0, 'A'), pc::printer_status::kIoError);
+}
+
+TEST_F(PrinterPortTest, TheProbeTakesTheFirstDeviceThatOpensForWriting) {
+  const std::string missing = (directory / "usb_lp0").string();
+  const std::string present = (directory / "lp0").string();
+  { std::ofstream(present) << ""; }
+  const char* both[] = {missing.c_str(), present.c_str()};
+  EXPECT_EQ(host::ProbePrinterDevice(both), present);
+  const char* neither[] = {missing.c_str()};
+  EXPECT_EQ(host::ProbePrinterDevice(neither), std::nullopt);
+}
+
+}  // namespace
