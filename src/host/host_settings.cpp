@@ -1,0 +1,171 @@
+#include "host/host_settings.h"
+
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+namespace host {
+namespace {
+
+constexpr const char* kPrinterForms =
+    "a path, |command, tcp:HOST:PORT or none (unset: probe /dev/usb/lp0, /dev/lp0)";
+constexpr const char* kAdapterForms =
+    "NAME or NAME:MODE with NAME cga (modes 0-4), mcga (0-5), ega (0-1), ega64 (0-1), "
+    "egamono (3), ibm8514 (0-1), herc (0), att400 (0-5), vga (0-2), pc3270 (0) or none";
+constexpr const char* kGraphicsForms = "auto, sixel, kitty, iterm or symbols";
+
+// The adapters a machine can be fitted with, in the graphics library's numbering, and the
+// graphics modes each offers. Detection reports the highest one, so a bare NAME means it.
+struct AdapterRow {
+  std::string_view name;
+  int adapter_code;
+  int lowest_mode;
+  int highest_mode;
+};
+constexpr std::array<AdapterRow, 11> kAdapters{{
+    {"cga", 1, 0, 4},
+    {"mcga", 2, 0, 5},
+    {"ega", 3, 0, 1},
+    {"ega64", 4, 0, 1},
+    {"egamono", 5, 3, 3},
+    {"ibm8514", 6, 0, 1},
+    {"herc", 7, 0, 0},
+    {"att400", 8, 0, 5},
+    {"vga", 9, 0, 2},
+    {"pc3270", 10, 0, 0},
+    {"none", -2, 0, 0},
+}};
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// A whole decimal number, nothing else.
+std::optional<int> ParseNumber(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [last, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc{} || last != end) return std::nullopt;
+  return value;
+}
+
+std::string Refusal(const char* variable, const std::string& value, const char* forms) {
+  return std::string(variable) + "=" + value + " is not understood; expected " + forms;
+}
+
+std::optional<PrinterSetting> ParsePrinter(const std::string& value) {
+  PrinterSetting setting;
+  if (value == "none") {
+    setting.kind = PrinterSetting::Kind::kNone;
+    return setting;
+  }
+  if (value.starts_with('|')) {
+    setting.kind = PrinterSetting::Kind::kCommand;
+    setting.command = value.substr(1);
+    if (setting.command.find_first_not_of(" \t") == std::string::npos) return std::nullopt;
+    return setting;
+  }
+  if (value.starts_with("tcp:")) {
+    const std::string_view rest = std::string_view(value).substr(4);
+    const auto colon = rest.rfind(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    std::string_view host_name = rest.substr(0, colon);
+    // An IPv6 address comes in brackets so that its colons are not taken for the port's.
+    if (host_name.size() >= 2 && host_name.front() == '[' && host_name.back() == ']') {
+      host_name = host_name.substr(1, host_name.size() - 2);
+    }
+    const auto port = ParseNumber(rest.substr(colon + 1));
+    if (host_name.empty() || !port || *port < 1 || *port > 65535) return std::nullopt;
+    setting.kind = PrinterSetting::Kind::kTcp;
+    setting.host = std::string(host_name);
+    setting.port = *port;
+    return setting;
+  }
+  if (value.empty()) return std::nullopt;
+  setting.kind = PrinterSetting::Kind::kPath;
+  setting.path = value;
+  return setting;
+}
+
+std::optional<pc::DisplayHardware> ParseAdapter(const std::string& value) {
+  const std::string text = Lower(value);
+  const auto colon = text.find(':');
+  const std::string_view name = std::string_view(text).substr(0, colon);
+  for (const AdapterRow& row : kAdapters) {
+    if (row.name != name) continue;
+    if (colon == std::string::npos) return pc::DisplayHardware{row.adapter_code, row.highest_mode};
+    if (row.adapter_code < 0) return std::nullopt;
+    const auto mode = ParseNumber(std::string_view(text).substr(colon + 1));
+    if (!mode || *mode < row.lowest_mode || *mode > row.highest_mode) return std::nullopt;
+    return pc::DisplayHardware{row.adapter_code, *mode};
+  }
+  return std::nullopt;
+}
+
+std::optional<GraphicsProtocol> ParseGraphics(const std::string& value) {
+  const std::string text = Lower(value);
+  if (text == "auto") return GraphicsProtocol::kAuto;
+  if (text == "sixel") return GraphicsProtocol::kSixel;
+  if (text == "kitty") return GraphicsProtocol::kKitty;
+  if (text == "iterm") return GraphicsProtocol::kIterm;
+  if (text == "symbols") return GraphicsProtocol::kSymbols;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadProcessEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+std::optional<HostSettings> ReadHostSettings(const EnvironmentReader& read, std::string& error) {
+  HostSettings settings;
+  if (const auto value = read("KELVORAN_LPT1")) {
+    const auto printer = ParsePrinter(*value);
+    if (!printer) {
+      error = Refusal("KELVORAN_LPT1", *value, kPrinterForms);
+      return std::nullopt;
+    }
+    settings.printer = *printer;
+  }
+  if (const auto value = read("KELVORAN_ADAPTER")) {
+    const auto display = ParseAdapter(*value);
+    if (!display) {
+      error = Refusal("KELVORAN_ADAPTER", *value, kAdapterForms);
+      return std::nullopt;
+    }
+    settings.display = *display;
+  }
+  if (const auto value = read("KELVORAN_GRAPHICS")) {
+    const auto graphics = ParseGraphics(*value);
+    if (!graphics) {
+      error = Refusal("KELVORAN_GRAPHICS", *value, kGraphicsForms);
+      return std::nullopt;
+    }
+    settings.graphics = *graphics;
+  }
+  return settings;
+}
+
+const char* HostSettingsHelp() {
+  return "Host settings (environment variables):\n"
+         "  KELVORAN_LPT1      where the printer port leads: a path (file or device, bytes\n"
+         "                     appended), |command (each print piped to sh -c), tcp:HOST:PORT\n"
+         "                     (a network printer, e.g. port 9100) or none.\n"
+         "                     Default: /dev/usb/lp0 or /dev/lp0 if writable, else none.\n"
+         "  KELVORAN_ADAPTER   the display adapter, NAME or NAME:MODE: cga (modes 0-4),\n"
+         "                     mcga (0-5), ega (0-1), ega64 (0-1), egamono (3), ibm8514 (0-1),\n"
+         "                     herc (0), att400 (0-5), vga (0-2), pc3270 (0) or none.\n"
+         "                     A NAME alone means its highest mode. Default: vga:2 (640 x 480).\n"
+         "  KELVORAN_GRAPHICS  how the graphics screen is shown: auto, sixel, kitty, iterm or\n"
+         "                     symbols. Default: auto.\n";
+}
+
+}  // namespace host

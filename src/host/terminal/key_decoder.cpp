@@ -1,0 +1,268 @@
+#include "host/terminal/key_decoder.h"
+
+#include <array>
+#include <cstddef>
+
+#include "host/terminal/cp437.h"
+
+namespace host {
+namespace {
+
+using pc::MakeKeyWord;
+namespace scan = pc::scan;
+
+constexpr std::uint8_t kEscape = 0x1B;
+constexpr pc::KeyWord kEscapeKey = MakeKeyWord(0x01, kEscape);
+
+// Escape sequences of the keys that have no character. Columns: the bytes after ESC, with
+// xterm's modifier parameters taken out ("[1;5A" is looked up as "[A", "[3;2~" as "[3~"),
+// and the PC key word. Several terminals' forms of the same key are listed, so a TERM that
+// does not quite match the terminal still gives the right keys.
+struct SequenceRow {
+  std::string_view sequence;
+  pc::KeyWord key;
+};
+constexpr pc::KeyWord Extended(std::uint8_t scan_code) { return MakeKeyWord(scan_code, 0); }
+constexpr std::array<SequenceRow, 50> kSequences{{
+    {"[A", Extended(scan::kUp)},
+    {"[B", Extended(scan::kDown)},
+    {"[C", Extended(scan::kRight)},
+    {"[D", Extended(scan::kLeft)},
+    {"[H", Extended(scan::kHome)},
+    {"[F", Extended(scan::kEnd)},
+    {"OA", Extended(scan::kUp)},
+    {"OB", Extended(scan::kDown)},
+    {"OC", Extended(scan::kRight)},
+    {"OD", Extended(scan::kLeft)},
+    {"OH", Extended(scan::kHome)},
+    {"OF", Extended(scan::kEnd)},
+    {"[1~", Extended(scan::kHome)},
+    {"[2~", Extended(scan::kInsert)},
+    {"[3~", Extended(scan::kDelete)},
+    {"[4~", Extended(scan::kEnd)},
+    {"[5~", Extended(scan::kPageUp)},
+    {"[6~", Extended(scan::kPageDown)},
+    {"[7~", Extended(scan::kHome)},
+    {"[8~", Extended(scan::kEnd)},
+    {"OP", Extended(scan::kF1)},
+    {"OQ", Extended(scan::kF1 + 1)},
+    {"OR", Extended(scan::kF1 + 2)},
+    {"OS", Extended(scan::kF1 + 3)},
+    {"[P", Extended(scan::kF1)},
+    {"[Q", Extended(scan::kF1 + 1)},
+    {"[R", Extended(scan::kF1 + 2)},
+    {"[S", Extended(scan::kF1 + 3)},
+    {"[11~", Extended(scan::kF1)},
+    {"[12~", Extended(scan::kF1 + 1)},
+    {"[13~", Extended(scan::kF1 + 2)},
+    {"[14~", Extended(scan::kF1 + 3)},
+    {"[15~", Extended(scan::kF1 + 4)},
+    {"[17~", Extended(scan::kF1 + 5)},
+    {"[18~", Extended(scan::kF1 + 6)},
+    {"[19~", Extended(scan::kF1 + 7)},
+    {"[20~", Extended(scan::kF1 + 8)},
+    {"[21~", Extended(scan::kF10)},
+    {"[23~", Extended(scan::kF11)},
+    {"[24~", Extended(scan::kF12)},
+    {"[[A", Extended(scan::kF1)},
+    {"[[B", Extended(scan::kF1 + 1)},
+    {"[[C", Extended(scan::kF1 + 2)},
+    {"[[D", Extended(scan::kF1 + 3)},
+    {"[[E", Extended(scan::kF1 + 4)},
+    {"[Z", Extended(0x0F)},  // Shift-Tab
+    {"OM", MakeKeyWord(0x1C, '\r')},
+    {"[E", Extended(0x4C)},  // keypad Enter, keypad 5
+    {"Ou", Extended(0x4C)},
+    {"[G", Extended(0x4C)},
+}};
+
+// Scan codes of the US keyboard, for the characters that have a key of their own. Each row
+// is the characters of consecutive scan codes, unshifted and shifted, from `first_scan`.
+struct ScanRow {
+  std::uint8_t first_scan;
+  std::string_view plain;
+  std::string_view shifted;
+};
+constexpr std::array<ScanRow, 7> kScanRows{{
+    {0x02, "1234567890-=", "!@#$%^&*()_+"},
+    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
+    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+    {0x39, " ", " "},
+    {0x0E, "\b", "\b"},
+    {0x0F, "\t", "\t"},
+}};
+
+std::uint8_t ScanCodeOfCharacter(char character) {
+  for (const ScanRow& row : kScanRows) {
+    for (const std::string_view keys : {row.plain, row.shifted}) {
+      const auto at = keys.find(character);
+      if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.first_scan + at);
+    }
+  }
+  return 0;
+}
+
+// The key word of a byte that stands alone: a printable ASCII character or a control key.
+std::optional<DecodedKey> SingleByteKey(std::uint8_t byte) {
+  if (byte == 0x03) return DecodedKey{DecodedKey::Kind::kCtrlBreak, 0};
+  // Enter sends CR; the Backspace key sends BS or DEL depending on the terminal.
+  if (byte == '\r') return DecodedKey{DecodedKey::Kind::kKey, MakeKeyWord(0x1C, '\r')};
+  if (byte == 0x08 || byte == 0x7F) {
+    return DecodedKey{DecodedKey::Kind::kKey, MakeKeyWord(0x0E, 0x08)};
+  }
+  if (byte == '\t') return DecodedKey{DecodedKey::Kind::kKey, MakeKeyWord(0x0F, '\t')};
+  if (byte >= 0x01 && byte <= 0x1A) {
+    // Ctrl and a letter: the letter's key, the letter's place in the alphabet as character.
+    const auto scan_code = ScanCodeOfCharacter(static_cast<char>('a' + byte - 1));
+    return DecodedKey{DecodedKey::Kind::kKey, MakeKeyWord(scan_code, byte)};
+  }
+  if (byte >= 0x1C && byte <= 0x1F) return DecodedKey{DecodedKey::Kind::kKey, byte};
+  if (byte >= 0x20 && byte < 0x7F) {
+    return DecodedKey{DecodedKey::Kind::kKey,
+                      MakeKeyWord(ScanCodeOfCharacter(static_cast<char>(byte)), byte)};
+  }
+  return std::nullopt;  // NUL (Ctrl-Space) has no PC character of its own
+}
+
+std::optional<pc::KeyWord> LookUpSequence(std::string_view sequence) {
+  for (const SequenceRow& row : kSequences) {
+    if (row.sequence == sequence) return row.key;
+  }
+  return std::nullopt;
+}
+
+// "[1;5A" -> "[A", "[3;5~" -> "[3~", "O5P" -> "OP": the key without its modifiers.
+std::string WithoutModifiers(std::string_view sequence) {
+  const char introducer = sequence.front();
+  const char final_byte = sequence.back();
+  std::string_view parameters = sequence.substr(1, sequence.size() - 2);
+  if (introducer == '[' && parameters.starts_with('[')) return std::string(sequence);
+  std::string out(1, introducer);
+  if (final_byte == '~') out += parameters.substr(0, parameters.find(';'));
+  out += final_byte;
+  return out;
+}
+
+enum class Scan { kComplete, kIncomplete };
+
+// Length of the escape sequence at the start of `bytes` (which starts with ESC), or
+// kIncomplete when more bytes are needed to know. A CSI sequence ends at its final byte
+// (40h-7Eh); the Linux console's F1-F5 are ESC [ [ and one letter; SS3 takes digits of a
+// modifier and one final byte.
+Scan SequenceLength(std::string_view bytes, std::size_t& length) {
+  if (bytes.size() < 2) return Scan::kIncomplete;
+  if (bytes[1] == '[') {
+    if (bytes.size() >= 3 && bytes[2] == '[') {
+      if (bytes.size() < 4) return Scan::kIncomplete;
+      length = 4;
+      return Scan::kComplete;
+    }
+    for (std::size_t i = 2; i < bytes.size(); ++i) {
+      const auto byte = static_cast<std::uint8_t>(bytes[i]);
+      if (byte >= 0x40 && byte <= 0x7E) {
+        length = i + 1;
+        return Scan::kComplete;
+      }
+      if (byte < 0x20 || byte > 0x3F) {  // not a parameter or intermediate: a broken sequence
+        length = i;
+        return Scan::kComplete;
+      }
+    }
+    return Scan::kIncomplete;
+  }
+  if (bytes[1] == 'O') {
+    std::size_t i = 2;
+    while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
+    if (i >= bytes.size()) return Scan::kIncomplete;
+    length = i + 1;
+    return Scan::kComplete;
+  }
+  length = 1;  // ESC and something else: the Escape key, then that key
+  return Scan::kComplete;
+}
+
+// Length of the UTF-8 character whose lead byte is `byte`; 0 for a byte that cannot lead.
+std::size_t Utf8Length(std::uint8_t byte) {
+  if (byte >= 0xC2 && byte <= 0xDF) return 2;
+  if (byte >= 0xE0 && byte <= 0xEF) return 3;
+  if (byte >= 0xF0 && byte <= 0xF4) return 4;
+  return 0;
+}
+
+}  // namespace
+
+std::vector<DecodedKey> KeyDecoder::Feed(std::string_view bytes, std::uint64_t now_ms) {
+  if (pending_.empty()) pending_since_ms_ = now_ms;
+  pending_ += bytes;
+  std::vector<DecodedKey> keys;
+  Decode(false, keys);
+  return keys;
+}
+
+std::vector<DecodedKey> KeyDecoder::Expire(std::uint64_t now_ms) {
+  std::vector<DecodedKey> keys;
+  if (!pending_.empty() && now_ms >= pending_since_ms_ + kEscapeTimeoutMs) Decode(true, keys);
+  return keys;
+}
+
+std::optional<std::uint64_t> KeyDecoder::deadline_ms() const {
+  if (pending_.empty()) return std::nullopt;
+  return pending_since_ms_ + kEscapeTimeoutMs;
+}
+
+void KeyDecoder::Decode(bool force, std::vector<DecodedKey>& keys) {
+  std::size_t at = 0;
+  while (at < pending_.size()) {
+    const std::string_view rest = std::string_view(pending_).substr(at);
+    const auto byte = static_cast<std::uint8_t>(rest.front());
+    if (byte == kEscape) {
+      std::size_t length = 0;
+      if (SequenceLength(rest, length) == Scan::kIncomplete) {
+        if (!force) break;
+        length = 1;  // the time is up: it was the Escape key, and what follows is typed
+      }
+      if (length == 1) {
+        keys.push_back({DecodedKey::Kind::kKey, kEscapeKey});
+      } else if (const auto key = LookUpSequence(WithoutModifiers(rest.substr(1, length - 1)))) {
+        keys.push_back({DecodedKey::Kind::kKey, *key});
+      }
+      at += length;
+      force = false;
+      continue;
+    }
+    if (byte < 0x80) {
+      if (const auto key = SingleByteKey(byte)) keys.push_back(*key);
+      ++at;
+      continue;
+    }
+    const std::size_t length = Utf8Length(byte);
+    if (length == 0) {
+      ++at;
+      continue;
+    }
+    if (rest.size() < length) {
+      if (!force) break;
+      at = pending_.size();  // an unfinished character that will not be finished
+      break;
+    }
+    char32_t code_point = byte & (0xFFu >> (length + 1));
+    bool valid = true;
+    for (std::size_t i = 1; i < length; ++i) {
+      const auto next = static_cast<std::uint8_t>(rest[i]);
+      if ((next & 0xC0) != 0x80) valid = false;
+      code_point = code_point << 6 | (next & 0x3Fu);
+    }
+    if (!valid) {
+      ++at;
+      continue;
+    }
+    if (const auto code = UnicodeToCp437(code_point)) {
+      keys.push_back({DecodedKey::Kind::kKey, MakeKeyWord(0, *code)});
+    }
+    at += length;
+  }
+  pending_.erase(0, at);
+}
+
+}  // namespace host

@@ -1,0 +1,84 @@
+#include "host/terminal/last_screen.h"
+
+#include "host/terminal/cp437.h"
+
+namespace host {
+namespace {
+
+constexpr std::uint8_t kBackgroundMask = 0x70;
+constexpr std::uint8_t kBlinkBit = 0x80;
+
+// A cell that shows nothing: a blank glyph on a black background.
+bool IsBlank(const pc::Cell& cell) {
+  const bool blank_glyph = cell.character == ' ' || cell.character == 0 || cell.character == 0xFF;
+  return blank_glyph && (cell.attribute & kBackgroundMask) == 0;
+}
+
+void AppendUtf8(std::string& out, char32_t code_point) {
+  if (code_point < 0x80) {
+    out += static_cast<char>(code_point);
+  } else if (code_point < 0x800) {
+    out += static_cast<char>(0xC0 | code_point >> 6);
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | code_point >> 12);
+    out += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+  }
+}
+
+std::string Sgr(std::uint8_t attribute, const ColourPlan& plan) {
+  std::string sgr = "\x1b[0";
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute & kBackgroundMask) >> 4;
+  if (plan.method == ColourMethod::kMonochrome) {
+    if (background != 0) sgr += ";7";
+    if (foreground >= 8) sgr += ";1";
+  } else {
+    if (plan.colours[static_cast<std::size_t>(foreground)].bold) sgr += ";1";
+    sgr += ";" + SgrColour(plan, foreground, false);
+    sgr += ";" + SgrColour(plan, background, true);
+  }
+  if (attribute & kBlinkBit) sgr += ";5";
+  return sgr + "m";
+}
+
+}  // namespace
+
+std::string GlyphText(std::uint8_t code, Charset charset) {
+  // The PC shows 00h and FFh blank; a plain space needs no font support.
+  if (code == 0 || code == 0xFF) return " ";
+  if (charset == Charset::kAscii) return std::string(1, Cp437ToAscii(code));
+  std::string out;
+  AppendUtf8(out, Cp437ToUnicode(code));
+  return out;
+}
+
+std::string LastScreenText(const pc::TextVideo& text, const ColourPlan& plan, Charset charset) {
+  int last_row = -1;
+  for (int row = 0; row < pc::TextVideo::kRows; ++row) {
+    for (int column = 0; column < pc::TextVideo::kColumns; ++column) {
+      if (!IsBlank(text.at(row, column))) last_row = row;
+    }
+  }
+  std::string out;
+  for (int row = 0; row <= last_row; ++row) {
+    int end = pc::TextVideo::kColumns;
+    while (end > 0 && IsBlank(text.at(row, end - 1))) --end;
+    int current = -1;
+    for (int column = 0; column < end; ++column) {
+      const pc::Cell& cell = text.at(row, column);
+      if (cell.attribute != current) {
+        current = cell.attribute;
+        out += Sgr(cell.attribute, plan);
+      }
+      out += GlyphText(cell.character, charset);
+    }
+    if (current >= 0) out += "\x1b[0m";
+    // CR as well: a terminal that was in raw mode before the run is in raw mode again now.
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace host

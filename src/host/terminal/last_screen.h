@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "host/terminal/colours.h"
+#include "pc/text_video.h"
+
+namespace host {
+
+enum class Charset { kUtf8, kAscii };
+
+// The text screen as lines for the terminal's normal screen once the program has given the
+// terminal back: the rows down to the last one that is not blank, each with its colours as
+// SGR sequences, trailing blanks dropped, and the colours reset at the end of every line.
+std::string LastScreenText(const pc::TextVideo& text, const ColourPlan& plan, Charset charset);
+
+// The text of one cell's glyph in the charset, as UTF-8.
+std::string GlyphText(std::uint8_t code, Charset charset);
+
+}  // namespace host

@@ -1,0 +1,403 @@
+#include "host/terminal/terminal_host.h"
+
+#include <langinfo.h>
+#include <ncurses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/terminal/cp437.h"
+#include "host/terminal/picture.h"
+#include "host/terminal/terminal_signals.h"
+#include "pc/program_end.h"
+
+namespace host {
+namespace {
+
+constexpr std::uint8_t kBlinkBit = 0x80;
+
+// A terminfo string without its padding marks ("$<5>"): fine for the terminals of today,
+// and written by plain write(2) where tputs cannot be called, in a signal handler.
+std::string TerminfoString(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  std::string out;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p, '>');
+      if (end != nullptr) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+void WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, data, size);
+    if (written < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (written <= 0) return;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+}
+
+}  // namespace
+
+struct TerminalHost::Curses {
+  FILE* input = nullptr;
+  FILE* output = nullptr;
+  SCREEN* screen = nullptr;
+};
+
+TerminalHost::TerminalHost(const TerminalOptions& options) : options_(options) {}
+
+std::unique_ptr<TerminalHost> TerminalHost::Open(const TerminalOptions& options,
+                                                 std::string& error) {
+  std::unique_ptr<TerminalHost> host(new TerminalHost(options));
+  if (!host->Start(error)) return nullptr;
+  return host;
+}
+
+bool TerminalHost::Start(std::string& error) {
+  if (!isatty(options_.input_fd) || !isatty(options_.output_fd) ||
+      tcgetattr(options_.input_fd, &saved_modes_) != 0) {
+    error = "standard input and output must be a terminal";
+    return false;
+  }
+  const char* type = options_.terminal_type ? options_.terminal_type : std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    error = "TERM is not set; the terminal type is needed to draw the screen";
+    return false;
+  }
+  // The handlers go in first: ncurses leaves signals alone that already have a handler.
+  signals_ = std::make_unique<SignalGuard>(options_.input_fd, saved_modes_);
+  curses_ = std::make_unique<Curses>();
+  curses_->input = fdopen(dup(options_.input_fd), "r");
+  curses_->output = fdopen(dup(options_.output_fd), "w");
+  if (curses_->input != nullptr && curses_->output != nullptr) {
+    curses_->screen = newterm(type, curses_->output, curses_->input);
+  }
+  if (curses_->screen == nullptr) {
+    if (curses_->input != nullptr) std::fclose(curses_->input);
+    if (curses_->output != nullptr) std::fclose(curses_->output);
+    curses_.reset();
+    signals_.reset();
+    error = std::string("unknown terminal type \"") + type + "\"";
+    return false;
+  }
+  open_ = true;
+  set_term(curses_->screen);
+  // Raw: Ctrl-C, Ctrl-Z and Ctrl-S arrive as bytes, as keys do on a PC. The keys are read
+  // from the descriptor by our own decoder, never by ncurses.
+  raw();
+  noecho();
+  nonl();
+  typeahead(-1);
+  leaveok(stdscr, FALSE);
+
+  const char* codeset = nl_langinfo(CODESET);
+  charset_ = std::strcmp(codeset, "UTF-8") == 0 ? Charset::kUtf8 : Charset::kAscii;
+
+  TerminalColourAbility ability;
+  if (has_colors() && start_color() == OK) {
+    ability.colours = COLORS;
+    ability.direct = tigetflag("RGB") > 0;
+    ability.can_redefine = can_change_color();
+  }
+  colours_ = PlanColours(ability);
+  std::string release = TerminfoString("sgr0") + TerminfoString("op");
+  if (colours_.method == ColourMethod::kRedefined) {
+    for (int colour = 0; colour < 16; ++colour) {
+      const std::uint32_t rgb = kCgaColours[static_cast<std::size_t>(colour)];
+      // ncurses takes each channel in thousandths.
+      const auto channel = [rgb](int shift) {
+        return static_cast<int>((rgb >> shift & 0xFF) * 1000 / 255);
+      };
+      init_extended_color(colours_.colours[static_cast<std::size_t>(colour)].number, channel(16),
+                          channel(8), channel(0));
+    }
+    release += TerminfoString("oc");
+  }
+  release += TerminfoString("cnorm") + TerminfoString("rmcup");
+  termios program_modes{};
+  tcgetattr(options_.input_fd, &program_modes);
+  signals_->SetProgramState(program_modes, release, TerminfoString("smcup"));
+  return true;
+}
+
+TerminalHost::~TerminalHost() { Close(nullptr); }
+
+void TerminalHost::Shutdown(const pc::TextVideo& last_screen) { Close(&last_screen); }
+
+void TerminalHost::Close(const pc::TextVideo* last_screen) {
+  if (!open_) return;
+  open_ = false;
+  if (picture_shown_) ErasePicture();
+  endwin();
+  // Exactly the modes found at the start, whatever they were (raw included).
+  tcsetattr(options_.input_fd, TCSADRAIN, &saved_modes_);
+  delscreen(curses_->screen);
+  std::fclose(curses_->input);
+  std::fclose(curses_->output);
+  curses_.reset();
+  signals_.reset();
+  if (last_screen != nullptr) {
+    WriteToTerminal(LastScreenText(*last_screen, colours_, charset_));
+  }
+}
+
+void TerminalHost::WriteToTerminal(const std::string& bytes) {
+  WriteAll(options_.output_fd, bytes.data(), bytes.size());
+}
+
+// Keys.
+
+void TerminalHost::WaitForKey(pc::Machine& machine) {
+  Refresh(machine);
+  while (machine.keyboard.empty()) {
+    if (WaitForInput(machine, TimeoutUntilKeyDeadline(machine.clock().NowMs(), -1))) continue;
+    ExpireKeys(machine);
+  }
+}
+
+void TerminalHost::PollKeys(pc::Machine& machine) {
+  if (!open_) return;
+  pollfd terminal{options_.input_fd, POLLIN, 0};
+  if (poll(&terminal, 1, 0) > 0) ReadKeys(machine);
+  ExpireKeys(machine);
+}
+
+void TerminalHost::Delay(pc::Machine& machine, std::uint32_t delay_ms) {
+  Refresh(machine);
+  if (!open_) return;
+  pc::Clock& clock = machine.clock();
+  const std::uint64_t end_ms = clock.NowMs() + delay_ms;
+  for (;;) {
+    const std::uint64_t now_ms = clock.NowMs();
+    if (now_ms >= end_ms) break;
+    const int left_ms = static_cast<int>(std::min<std::uint64_t>(end_ms - now_ms, 60'000));
+    const int timeout_ms = TimeoutUntilKeyDeadline(now_ms, left_ms);
+    if (!WaitForInput(machine, timeout_ms)) {
+      ExpireKeys(machine);
+      if (timeout_ms == left_ms) break;  // the time has passed, whatever the clock says
+    }
+  }
+}
+
+int TerminalHost::TimeoutUntilKeyDeadline(std::uint64_t now_ms, int timeout_ms) const {
+  const auto deadline_ms = decoder_.deadline_ms();
+  if (!deadline_ms) return timeout_ms;
+  const int until_ms = *deadline_ms > now_ms ? static_cast<int>(*deadline_ms - now_ms) : 0;
+  return timeout_ms < 0 ? until_ms : std::min(timeout_ms, until_ms);
+}
+
+bool TerminalHost::WaitForInput(pc::Machine& machine, int timeout_ms) {
+  pollfd fds[2] = {{options_.input_fd, POLLIN, 0}, {signals_->wake_fd(), POLLIN, 0}};
+  const int ready = poll(fds, 2, timeout_ms);
+  if (ready < 0) return errno == EINTR;  // a signal: look again
+  if (ready == 0) return false;
+  if (fds[1].revents & POLLIN) {
+    HandleEvents();
+    Refresh(machine);
+  }
+  if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadKeys(machine);
+  return true;
+}
+
+void TerminalHost::ReadKeys(pc::Machine& machine) {
+  char buffer[256];
+  const ssize_t got = read(options_.input_fd, buffer, sizeof buffer);
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (got <= 0) {
+    // The terminal has gone away (closed, hung up): nobody is left to press a key, so the
+    // run ends as it would by Ctrl-Break.
+    throw pc::ProgramEnd(255, "");
+  }
+  Deliver(decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)),
+                        machine.clock().NowMs()),
+          machine);
+}
+
+void TerminalHost::ExpireKeys(pc::Machine& machine) {
+  Deliver(decoder_.Expire(machine.clock().NowMs()), machine);
+}
+
+void TerminalHost::Deliver(const std::vector<DecodedKey>& keys, pc::Machine& machine) {
+  for (const DecodedKey& key : keys) {
+    // Nobody types blind into a screen they cannot see: while the terminal asks for more
+    // room, only Ctrl-C still counts.
+    if (request_shown_ && key.kind == DecodedKey::Kind::kKey) continue;
+    if (key.kind == DecodedKey::Kind::kCtrlBreak) {
+      machine.keyboard.PressCtrlBreak();
+    } else {
+      machine.keyboard.Push(key.key);
+    }
+  }
+}
+
+void TerminalHost::HandleEvents() {
+  const SignalGuard::Events events = signals_->TakeEvents();
+  if (events.resized || events.continued) {
+    winsize size{};
+    if (ioctl(options_.output_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      resize_term(size.ws_row, size.ws_col);
+    }
+    full_redraw_ = true;
+  }
+  // After a stop the terminal's cursor is whatever the shell left: set it again.
+  if (events.continued) cursor_visible_.reset();
+}
+
+// Screen.
+
+void TerminalHost::Refresh(const pc::Machine& machine) {
+  if (!open_) return;
+  HandleEvents();
+  RingBells(machine.text);
+  const ScreenLayout layout = LayOutScreen(COLS, LINES);
+  if (!layout.fits) {
+    ShowRequest(layout);
+  } else if (machine.framebuffer.active) {
+    ShowPicture(machine.framebuffer);
+  } else {
+    if (picture_shown_) ErasePicture();
+    DrawText(machine.text, layout);
+  }
+  signals_->PublishLastScreen(LastScreenText(machine.text, colours_, charset_));
+}
+
+void TerminalHost::RingBells(const pc::TextVideo& text) {
+  for (; bells_rung_ != text.bells_rung(); ++bells_rung_) beep();
+}
+
+void TerminalHost::ShowRequest(const ScreenLayout& layout) {
+  if (request_shown_ && !full_redraw_ && layout.request == drawn_layout_.request) return;
+  if (picture_shown_) ErasePicture();
+  erase();
+  clearok(curscr, TRUE);
+  mvaddstr(0, 0, layout.request.c_str());
+  SetCursorVisible(false);
+  refresh();
+  request_shown_ = true;
+  drawn_layout_ = layout;
+  full_redraw_ = false;
+}
+
+void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
+  const bool same =
+      picture_shown_ && !full_redraw_ && !request_shown_ &&
+      framebuffer.width == shown_picture_.width && framebuffer.height == shown_picture_.height &&
+      framebuffer.palette == shown_picture_.palette && framebuffer.pixels == shown_picture_.pixels;
+  if (same) return;
+  if (!painter_) painter_ = std::make_unique<PicturePainter>(options_.graphics);
+  if (picture_shown_) WriteToTerminal(painter_->Erase());
+  // The terminal is cleared through ncurses, so that it knows the screen is blank, and its
+  // output flushed before the picture's bytes go straight to the terminal.
+  erase();
+  clearok(curscr, TRUE);
+  SetCursorVisible(false);
+  refresh();
+  std::fflush(curses_->output);
+  winsize size{};
+  TerminalGeometry geometry{COLS, LINES, 0, 0};
+  if (ioctl(options_.output_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    geometry.cell_width_px = size.ws_xpixel / size.ws_col;
+    geometry.cell_height_px = size.ws_ypixel / size.ws_row;
+  }
+  WriteToTerminal(painter_->Paint(framebuffer, geometry));
+  shown_picture_ = framebuffer;
+  picture_shown_ = true;
+  request_shown_ = false;
+  full_redraw_ = false;
+}
+
+void TerminalHost::ErasePicture() {
+  if (painter_) WriteToTerminal(painter_->Erase());
+  picture_shown_ = false;
+  full_redraw_ = true;  // every cell written again covers what is left of the image
+}
+
+void TerminalHost::DrawText(const pc::TextVideo& text, const ScreenLayout& layout) {
+  const bool full = full_redraw_ || request_shown_ || layout.top_row != drawn_layout_.top_row ||
+                    layout.left_column != drawn_layout_.left_column;
+  if (full) {
+    erase();
+    clearok(curscr, TRUE);
+  }
+  for (int row = 0; row < pc::TextVideo::kRows; ++row) {
+    for (int column = 0; column < pc::TextVideo::kColumns; ++column) {
+      const std::size_t index = static_cast<std::size_t>(row * pc::TextVideo::kColumns + column);
+      const pc::Cell& cell = text.at(row, column);
+      if (!full && cell == drawn_[index]) continue;
+      PutCell(layout.top_row + row, layout.left_column + column, cell);
+      drawn_[index] = cell;
+    }
+  }
+  const bool cursor_on_screen =
+      text.cursor_row() >= 0 && text.cursor_row() < pc::TextVideo::kRows &&
+      text.cursor_column() >= 0 && text.cursor_column() < pc::TextVideo::kColumns;
+  const bool visible = cursor_on_screen && text.cursor_shape().visible();
+  if (cursor_on_screen) {
+    move(layout.top_row + text.cursor_row(), layout.left_column + text.cursor_column());
+  }
+  SetCursorVisible(visible);
+  wnoutrefresh(stdscr);
+  doupdate();
+  full_redraw_ = false;
+  request_shown_ = false;
+  drawn_layout_ = layout;
+}
+
+void TerminalHost::PutCell(int row, int column, const pc::Cell& cell) {
+  const int foreground = cell.attribute & 0x0F;
+  const int background = (cell.attribute >> 4) & 0x07;
+  attr_t attributes = A_NORMAL;
+  int pair = 0;
+  if (colours_.method == ColourMethod::kMonochrome) {
+    if (background != 0) attributes |= A_REVERSE;
+    if (foreground >= 8) attributes |= A_BOLD;
+  } else {
+    pair = PairFor(foreground, background);
+    if (colours_.colours[static_cast<std::size_t>(foreground)].bold) attributes |= A_BOLD;
+  }
+  if (cell.attribute & kBlinkBit) attributes |= A_BLINK;
+  wchar_t glyph[2] = {L' ', L'\0'};
+  if (cell.character != 0 && cell.character != 0xFF) {
+    glyph[0] = charset_ == Charset::kUtf8 ? static_cast<wchar_t>(Cp437ToUnicode(cell.character))
+                                          : static_cast<wchar_t>(Cp437ToAscii(cell.character));
+  }
+  cchar_t drawn;
+  setcchar(&drawn, glyph, attributes, 0, &pair);
+  // The bottom-right cell of the terminal cannot move the cursor on; ncurses still draws it.
+  mvwadd_wch(stdscr, row, column, &drawn);
+}
+
+int TerminalHost::PairFor(int foreground, int background) {
+  int& pair = pairs_[static_cast<std::size_t>(foreground + 16 * background)];
+  if (pair == 0 && next_pair_ < COLOR_PAIRS) {
+    init_extended_pair(next_pair_, colours_.colours[static_cast<std::size_t>(foreground)].number,
+                       colours_.colours[static_cast<std::size_t>(background)].number);
+    pair = next_pair_++;
+  }
+  return pair;
+}
+
+void TerminalHost::SetCursorVisible(bool visible) {
+  if (cursor_visible_ == visible) return;
+  // ncurses skips a change to the state it believes in; flip it first when unsure.
+  if (!cursor_visible_) curs_set(visible ? 0 : 1);
+  curs_set(visible ? 1 : 0);
+  cursor_visible_ = visible;
+}
+
+}  // namespace host

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <termios.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/host_settings.h"
+#include "host/terminal/colours.h"
+#include "host/terminal/key_decoder.h"
+#include "host/terminal/last_screen.h"
+#include "host/terminal/screen_layout.h"
+#include "pc/framebuffer.h"
+#include "pc/host.h"
+#include "pc/machine.h"
+
+namespace host {
+
+class PicturePainter;
+class SignalGuard;
+
+// Which terminal to use and how to show graphics on it.
+struct TerminalOptions {
+  int input_fd = 0;
+  int output_fd = 1;
+  // The terminal type; nullptr takes TERM from the environment.
+  const char* terminal_type = nullptr;
+  GraphicsProtocol graphics = GraphicsProtocol::kAuto;
+};
+
+// The emulated PC shown in a real terminal: the text screen drawn cell by cell through
+// ncurses, graphics modes through the picture painter, keys read from the terminal in raw
+// mode and decoded into PC key words. The terminal is given back exactly as it was found on
+// every way out: Shutdown, the destructor, and terminating signals.
+class TerminalHost final : public pc::Host {
+ public:
+  // Takes over the terminal (alternate screen, raw keys). Nothing is drawn and nullptr comes
+  // back, with the reason in `error`, when the descriptors are no terminal or the terminal
+  // type is unknown.
+  static std::unique_ptr<TerminalHost> Open(const TerminalOptions& options, std::string& error);
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  void WaitForKey(pc::Machine& machine) override;
+  void PollKeys(pc::Machine& machine) override;
+  void Delay(pc::Machine& machine, std::uint32_t delay_ms) override;
+
+  // Brings the terminal up to date with the machine's screen.
+  void Refresh(const pc::Machine& machine);
+  // Gives the terminal back and leaves `last_screen` on it, so that what the user saw last
+  // stays readable. Later calls do nothing.
+  void Shutdown(const pc::TextVideo& last_screen);
+
+ private:
+  struct Curses;
+
+  explicit TerminalHost(const TerminalOptions& options);
+  bool Start(std::string& error);
+  void Close(const pc::TextVideo* last_screen);
+
+  void HandleEvents();
+  // Waits at most `timeout_ms` (-1: no limit) for keys or an event; false on a timeout.
+  bool WaitForInput(pc::Machine& machine, int timeout_ms);
+  void ReadKeys(pc::Machine& machine);
+  void ExpireKeys(pc::Machine& machine);
+  void Deliver(const std::vector<DecodedKey>& keys, pc::Machine& machine);
+  // `timeout_ms` shortened to the moment a held-back Escape becomes a key.
+  int TimeoutUntilKeyDeadline(std::uint64_t now_ms, int timeout_ms) const;
+
+  void RingBells(const pc::TextVideo& text);
+  void ShowRequest(const ScreenLayout& layout);
+  void ShowPicture(const pc::Framebuffer& framebuffer);
+  void ErasePicture();
+  void DrawText(const pc::TextVideo& text, const ScreenLayout& layout);
+  void PutCell(int row, int column, const pc::Cell& cell);
+  int PairFor(int foreground, int background);
+  void SetCursorVisible(bool visible);
+  void WriteToTerminal(const std::string& bytes);
+
+  TerminalOptions options_;
+  termios saved_modes_{};
+  std::unique_ptr<SignalGuard> signals_;
+  std::unique_ptr<Curses> curses_;
+  bool open_ = false;
+
+  ColourPlan colours_;
+  Charset charset_ = Charset::kUtf8;
+  std::array<int, 16 * 8> pairs_{};  // pair number per foreground + 16 * background; 0 unset
+  int next_pair_ = 1;
+
+  // What the terminal shows now.
+  std::array<pc::Cell, pc::TextVideo::kColumns * pc::TextVideo::kRows> drawn_{};
+  bool full_redraw_ = true;
+  bool request_shown_ = false;
+  ScreenLayout drawn_layout_;
+  std::optional<bool> cursor_visible_;
+  std::uint32_t bells_rung_ = 0;
+  std::unique_ptr<PicturePainter> painter_;
+  bool picture_shown_ = false;
+  pc::Framebuffer shown_picture_;
+
+  KeyDecoder decoder_;
+};
+
+}  // namespace host

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# What the program refuses before it takes the screen: arguments, bad host settings, no
+# terminal, an unknown terminal type. And --help / --version.
+source "$(dirname "$0")/e2e_lib.sh"
+
+# expect_refusal STATUS MESSAGE-PART COMMAND...: one line on standard error, nothing on
+# standard output.
+expect_refusal() {
+  local status=$1 part=$2
+  shift 2
+  "$@" >"$WORK/out" 2>"$WORK/err" </dev/null
+  local got=$?
+  [ "$got" = "$status" ] || fail "$*: status $got, expected $status"
+  [ "$(wc -l <"$WORK/err")" = 1 ] || fail "$*: not one line: $(cat "$WORK/err")"
+  grep -qF -- "$part" "$WORK/err" || fail "$*: \"$part\" not in: $(cat "$WORK/err")"
+  [ ! -s "$WORK/out" ] || fail "$*: wrote to standard output: $(cat "$WORK/out")"
+}
+
+"$PROGRAM" --version >"$WORK/out" </dev/null || fail "--version failed"
+grep -q '^kelvoran-plot ' "$WORK/out" || fail "--version: $(cat "$WORK/out")"
+"$PROGRAM" --help >"$WORK/out" </dev/null || fail "--help failed"
+for variable in KELVORAN_LPT1 KELVORAN_ADAPTER KELVORAN_GRAPHICS; do
+  grep -q "$variable" "$WORK/out" || fail "--help does not name $variable"
+done
+
+expect_refusal 2 "takes no arguments" "$PROGRAM" data.txt
+expect_refusal 2 "takes no arguments" "$PROGRAM" --help extra
+expect_refusal 2 "KELVORAN_ADAPTER=svga" env KELVORAN_ADAPTER=svga "$PROGRAM"
+expect_refusal 2 "KELVORAN_LPT1=tcp:host" env KELVORAN_LPT1=tcp:host "$PROGRAM"
+expect_refusal 2 "KELVORAN_GRAPHICS=png" env KELVORAN_GRAPHICS=png "$PROGRAM"
+expect_refusal 2 "must be a terminal" "$PROGRAM"
+
+# An unknown terminal type in a real terminal: the line, status 2, the screen never taken.
+start_program unknown_term "export TERM=no-such-terminal"
+expect_text_at 1 1 "kelvoran-plot: unknown terminal type" 5
+wait_until 5 program_ended || fail "the program did not end"
+[ "$(cat "$RUN/status")" = 2 ] || fail "unknown TERM: status $(cat "$RUN/status")"
+flag_is alternate_on 0 || fail "unknown TERM: the alternate screen is on"
+
+# A bad setting in a real terminal is refused the same way, before the screen is taken.
+start_program bad_setting "export KELVORAN_ADAPTER=vga:7"
+expect_text_at 1 1 "kelvoran-plot: KELVORAN_ADAPTER=vga:7 is not understood" 5
+wait_until 5 program_ended || fail "the program did not end"
+[ "$(cat "$RUN/status")" = 2 ] || fail "bad setting: status $(cat "$RUN/status")"
+
+# A locale that is not UTF-8 still runs the program (box drawing would fall back to ASCII).
+start_program c_locale "export LANG=C LC_ALL=C"
+wait_for_prompt
+expect_text_at 21 1 "------------------------------------Messages"
+keys C-c
+expect_restored_end 255
+
+finish

@@ -1,0 +1,140 @@
+# Helpers of the end-to-end tests: the real kelvoran-plot in a detached tmux session of
+# 80 x 25, keys by send-keys, the screen by capture-pane. Sourced by the *_e2e.sh scripts,
+# which are called with the build folder and the source folder.
+set -u
+
+BUILD_DIR=$(cd "${1:?build folder}" && pwd)
+SOURCE_DIR=$(cd "${2:?source folder}" && pwd)
+PROGRAM=$BUILD_DIR/kelvoran-plot
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset TMUX
+
+# A socket of our own, so that tests can run side by side and never touch a user's tmux.
+SOCKET=kelvoran-e2e-$(basename "$0" .sh)-$$
+WORK=$(mktemp -d)
+FAILURES=0
+
+cleanup() {
+  tmux -L "$SOCKET" kill-server 2>/dev/null
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SOCKET"
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- screen:"
+  tmux -L "$SOCKET" capture-pane -p -t "$SESSION" 2>/dev/null
+  echo "---"
+  FAILURES=$((FAILURES + 1))
+}
+
+# start_program NAME [SHELL-LINE-BEFORE]: runs the program in a new session NAME. A wrapper
+# records the terminal modes before and after, and the exit status, then keeps the pane
+# open so that what the program left on the terminal can be looked at.
+start_program() {
+  local name=$1 before=${2:-:}
+  mkdir -p "$WORK/$name"
+  cat >"$WORK/$name/run.sh" <<SCRIPT
+cd "$WORK/$name"
+ulimit -c 0
+$before
+stty -g > modes.before
+"$PROGRAM"
+echo \$? > status.tmp && mv status.tmp status
+stty -g > modes.after
+exec sleep 600
+SCRIPT
+  [ -n "${SESSION:-}" ] && tmux -L "$SOCKET" kill-session -t "$SESSION" 2>/dev/null
+  SESSION=$name
+  tmux -L "$SOCKET" -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
+    "sh '$WORK/$name/run.sh'"
+  RUN=$WORK/$name
+}
+
+# start_interactive NAME: an interactive shell (with job control, as a user's) in a new
+# session NAME, which runs the program as its job and records what start_program records.
+start_interactive() {
+  local name=$1
+  mkdir -p "$WORK/$name"
+  [ -n "${SESSION:-}" ] && tmux -L "$SOCKET" kill-session -t "$SESSION" 2>/dev/null
+  SESSION=$name
+  RUN=$WORK/$name
+  tmux -L "$SOCKET" -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
+    "env PS1='$ ' bash --norc --noprofile -i"
+  # Keys typed before readline is ready would be flushed away.
+  wait_until 5 text_at 1 1 '$' || fail "the shell did not start"
+  cat >"$RUN/job.sh" <<SCRIPT
+cd "$RUN"
+stty -g > modes.before
+"$PROGRAM"
+echo \$? > status.tmp && mv status.tmp status
+stty -g > modes.after
+SCRIPT
+  # The job is the script and the program together, in a process group of their own under
+  # the shell: a stop signal really stops it there, as it does for a user's job.
+  keys "sh '$RUN/job.sh'" Enter
+}
+
+# wait_until SECONDS COMMAND...: true as soon as COMMAND succeeds.
+wait_until() {
+  local tries=$(($1 * 10))
+  shift
+  while [ "$tries" -gt 0 ]; do
+    "$@" && return 0
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+screen_row() { tmux -L "$SOCKET" capture-pane -p -t "$SESSION" 2>/dev/null | sed -n "$1p"; }
+pane_flag() { tmux -L "$SOCKET" display -p -t "$SESSION" "#{$1}" 2>/dev/null; }
+program_pid() {
+  local tty
+  tty=$(pane_flag pane_tty)
+  pgrep -x -t "${tty#/dev/}" kelvoran-plot || echo none
+}
+program_ended() { [ -f "$RUN/status" ]; }
+keys() { tmux -L "$SOCKET" send-keys -t "$SESSION" "$@"; }
+
+# text_at ROW COLUMN TEXT: TEXT on the screen at that 1-based place.
+text_at() {
+  local line
+  line=$(screen_row "$1")
+  [ "${line:$(($2 - 1)):${#3}}" = "$3" ]
+}
+
+# row_is ROW TEXT: the whole row reads TEXT (trailing blanks aside).
+row_is() { [ "$(screen_row "$1")" = "$2" ]; }
+flag_is() { [ "$(pane_flag "$1")" = "$2" ]; }
+
+expect_text_at() {
+  wait_until "${4:-3}" text_at "$1" "$2" "$3" || fail "expected \"$3\" at row $1 column $2"
+}
+
+# The program has ended with STATUS and left the terminal as it found it.
+expect_restored_end() {
+  local status=$1
+  wait_until 5 program_ended || { fail "the program did not end"; return; }
+  [ "$(cat "$RUN/status")" = "$status" ] || fail "status $(cat "$RUN/status"), expected $status"
+  wait_until 2 test -f "$RUN/modes.after" || fail "no terminal modes after the run"
+  cmp -s "$RUN/modes.before" "$RUN/modes.after" ||
+    fail "stty -g differs: $(cat "$RUN/modes.before") / $(cat "$RUN/modes.after")"
+  [ "$(pane_flag alternate_on)" = 0 ] || fail "the alternate screen is still on"
+  [ "$(pane_flag cursor_flag)" = 1 ] || fail "the cursor is still hidden"
+}
+
+wait_for_prompt() {
+  expect_text_at 5 1 "Enter KELVORAN DATA file name:" 5
+  wait_until 2 flag_is cursor_x 32 || fail "cursor not after the prompt"
+}
+
+finish() {
+  if [ "$FAILURES" -ne 0 ]; then
+    echo "$(basename "$0"): $FAILURES failure(s)"
+    exit 1
+  fi
+  echo "$(basename "$0"): passed"
+  exit 0
+}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The start screen, line editing at the file name prompt, and the end on an empty name.
+source "$(dirname "$0")/e2e_lib.sh"
+
+start_program prompt
+expect_text_at 3 10 "KELVORAN High Resolution Scatter Plot (Version 1.1)"
+expect_text_at 21 1 "------------------------------------Messages------------------------------------"
+wait_for_prompt
+[ "$(pane_flag alternate_on)" = 1 ] || fail "the program does not use the alternate screen"
+
+# Backspace takes back the last typed character.
+keys abcx BSpace
+expect_text_at 5 1 "Enter KELVORAN DATA file name:  abc"
+wait_until 2 row_is 5 "Enter KELVORAN DATA file name:  abc" ||
+  fail "backspace left \"$(screen_row 5)\""
+
+# Too small a terminal asks for room, and keys typed blind are not taken; a larger one has
+# the screen centred.
+tmux -L "$SOCKET" resize-window -t "$SESSION" -x 70 -y 20
+expect_text_at 1 1 "Please make the terminal at least 80 x 25 (now 70 x 20)"
+keys zz
+tmux -L "$SOCKET" resize-window -t "$SESSION" -x 100 -y 31
+expect_text_at 6 20 "KELVORAN High Resolution Scatter Plot (Version 1.1)"
+expect_text_at 8 11 "Enter KELVORAN DATA file name:  abc"
+wait_until 2 flag_is cursor_x 45 || fail "cursor not after the typed name"
+tmux -L "$SOCKET" resize-window -t "$SESSION" -x 80 -y 25
+expect_text_at 3 10 "KELVORAN High Resolution Scatter Plot (Version 1.1)"
+wait_until 2 row_is 5 "Enter KELVORAN DATA file name:  abc" || fail "not redrawn at 80 x 25"
+
+# A missing file: the message, then the prompt again, empty.
+keys Enter
+expect_text_at 22 5 "-> File does not exist.  Enter a correct file name."
+wait_until 4 row_is 5 "Enter KELVORAN DATA file name:" ||
+  fail "the prompt was not asked again"
+
+# An empty name: the message stays two seconds, then the run ends with status 0.
+keys Enter
+expect_text_at 22 5 "-> Program terminated.  Please try again with a file name."
+sleep 1.5
+program_ended && fail "the program ended before the message had been shown two seconds"
+text_at 22 5 "-> Program terminated." || fail "the message went away too soon"
+expect_restored_end 0
+
+# What the user saw last stays on the terminal.
+expect_text_at 3 10 "KELVORAN High Resolution Scatter Plot (Version 1.1)" 1
+expect_text_at 5 1 "Enter KELVORAN DATA file name:" 1
+expect_text_at 21 1 "------------------------------------Messages" 1
+
+finish

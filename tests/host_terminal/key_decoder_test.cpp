@@ -1,0 +1,126 @@
+#include "host/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace host {
+namespace {
+
+using pc::MakeKeyWord;
+
+constexpr DecodedKey Key(pc::KeyWord key) { return {DecodedKey::Kind::kKey, key}; }
+constexpr DecodedKey Ext(std::uint8_t scan_code) { return Key(MakeKeyWord(scan_code, 0)); }
+constexpr DecodedKey kCtrlBreak{DecodedKey::Kind::kCtrlBreak, 0};
+constexpr DecodedKey kEscape = Key(MakeKeyWord(0x01, 0x1B));
+
+struct Row {
+  const char* label;
+  std::string bytes;
+  std::vector<DecodedKey> keys;
+};
+
+// Bytes fed in one read, with no time passing: what they give at once.
+const std::vector<Row> kRows = {
+    {"letter", "a", {Key(MakeKeyWord(0x1E, 'a'))}},
+    {"shifted letter", "A", {Key(MakeKeyWord(0x1E, 'A'))}},
+    {"digit and sign", "1!", {Key(MakeKeyWord(0x02, '1')), Key(MakeKeyWord(0x02, '!'))}},
+    {"space", " ", {Key(MakeKeyWord(0x39, ' '))}},
+    {"Enter is CR", "\r", {Key(MakeKeyWord(0x1C, '\r'))}},
+    {"Backspace as BS", "\b", {Key(MakeKeyWord(0x0E, 0x08))}},
+    {"Backspace as DEL", "\x7f", {Key(MakeKeyWord(0x0E, 0x08))}},
+    {"Tab", "\t", {Key(MakeKeyWord(0x0F, '\t'))}},
+    {"Ctrl-A", "\x01", {Key(MakeKeyWord(0x1E, 0x01))}},
+    {"Ctrl-Z is a key, not a stop", "\x1a", {Key(MakeKeyWord(0x2C, 0x1A))}},
+    {"Ctrl-C is Ctrl-Break", "\x03", {kCtrlBreak}},
+    {"NUL is dropped", std::string(1, '\0'), {}},
+    {"CSI Up", "\x1b[A", {Ext(0x48)}},
+    {"CSI Down", "\x1b[B", {Ext(0x50)}},
+    {"CSI Right", "\x1b[C", {Ext(0x4D)}},
+    {"CSI Left", "\x1b[D", {Ext(0x4B)}},
+    {"SS3 Up (application cursor keys)", "\x1bOA", {Ext(0x48)}},
+    {"CSI Home", "\x1b[H", {Ext(0x47)}},
+    {"CSI End", "\x1b[F", {Ext(0x4F)}},
+    {"SS3 Home", "\x1bOH", {Ext(0x47)}},
+    {"SS3 End", "\x1bOF", {Ext(0x4F)}},
+    {"VT Home", "\x1b[1~", {Ext(0x47)}},
+    {"VT End", "\x1b[4~", {Ext(0x4F)}},
+    {"rxvt Home", "\x1b[7~", {Ext(0x47)}},
+    {"Insert", "\x1b[2~", {Ext(0x52)}},
+    {"Delete", "\x1b[3~", {Ext(0x53)}},
+    {"PgUp", "\x1b[5~", {Ext(0x49)}},
+    {"PgDn", "\x1b[6~", {Ext(0x51)}},
+    {"F1 SS3", "\x1bOP", {Ext(0x3B)}},
+    {"F4 SS3", "\x1bOS", {Ext(0x3E)}},
+    {"F1 VT", "\x1b[11~", {Ext(0x3B)}},
+    {"F5 VT", "\x1b[15~", {Ext(0x3F)}},
+    {"F6 skips 16", "\x1b[17~", {Ext(0x40)}},
+    {"F10", "\x1b[21~", {Ext(0x44)}},
+    {"F11", "\x1b[23~", {Ext(0x85)}},
+    {"F12", "\x1b[24~", {Ext(0x86)}},
+    {"Linux console F1", "\x1b[[A", {Ext(0x3B)}},
+    {"Linux console F5", "\x1b[[E", {Ext(0x3F)}},
+    {"Ctrl-Up drops the modifier", "\x1b[1;5A", {Ext(0x48)}},
+    {"Shift-Delete drops the modifier", "\x1b[3;2~", {Ext(0x53)}},
+    {"Shift-F1 xterm", "\x1b[1;2P", {Ext(0x3B)}},
+    {"unknown sequence is dropped", "\x1b[99~x", {Key(MakeKeyWord(0x2D, 'x'))}},
+    {"bracketed paste marker dropped", "\x1b[200~", {}},
+    {"two keys in one read", "\x1b[A\x1b[B", {Ext(0x48), Ext(0x50)}},
+    {"Escape then Escape: the first is a key", "\x1b\x1b[A", {kEscape, Ext(0x48)}},
+    {"Escape and a letter (Alt)", "\x1bx", {kEscape, Key(MakeKeyWord(0x2D, 'x'))}},
+    {"UTF-8 e acute", "\xc3\xa9", {Key(MakeKeyWord(0, 0x82))}},
+    {"UTF-8 box drawing", "\xe2\x95\x94", {Key(MakeKeyWord(0, 0xC9))}},
+    {"UTF-8 outside code page 437 dropped",
+     "\xe2\x82\xac"
+     "a",
+     {Key(MakeKeyWord(0x1E, 'a'))}},
+    {"stray continuation byte dropped",
+     "\x80"
+     "a",
+     {Key(MakeKeyWord(0x1E, 'a'))}},
+};
+
+TEST(KeyDecoderTest, TableOfTerminalKeys) {
+  for (const Row& row : kRows) {
+    KeyDecoder decoder;
+    EXPECT_EQ(decoder.Feed(row.bytes, 1000), row.keys) << row.label;
+    EXPECT_FALSE(decoder.deadline_ms()) << row.label << ": bytes held back";
+  }
+}
+
+TEST(KeyDecoderTest, LoneEscapeWaitsForItsTimeout) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(decoder.Feed("\x1b", 1000).empty());
+  ASSERT_TRUE(decoder.deadline_ms());
+  EXPECT_EQ(*decoder.deadline_ms(), 1000 + KeyDecoder::kEscapeTimeoutMs);
+  EXPECT_TRUE(decoder.Expire(1000 + KeyDecoder::kEscapeTimeoutMs - 1).empty());
+  EXPECT_EQ(decoder.Expire(1000 + KeyDecoder::kEscapeTimeoutMs), std::vector{kEscape});
+  EXPECT_FALSE(decoder.deadline_ms());
+}
+
+TEST(KeyDecoderTest, SequenceSplitAcrossReadsWithinTimeoutIsOneKey) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(decoder.Feed("\x1b[", 1000).empty());
+  EXPECT_TRUE(decoder.Feed("1", 1005).empty());
+  EXPECT_EQ(decoder.Feed("5~", 1010), std::vector{Ext(0x3F)});
+}
+
+TEST(KeyDecoderTest, UnfinishedSequenceAfterTimeoutIsEscapeThenTypedKeys) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(decoder.Feed("\x1b[", 1000).empty());
+  EXPECT_EQ(decoder.Expire(1000 + KeyDecoder::kEscapeTimeoutMs),
+            (std::vector{kEscape, Key(MakeKeyWord(0x1A, '['))}));
+}
+
+TEST(KeyDecoderTest, UnfinishedUtf8WaitsThenIsDropped) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(decoder.Feed("\xc3", 1000).empty());
+  EXPECT_EQ(decoder.Feed("\xbc", 1001), std::vector{Key(MakeKeyWord(0, 0x81))});  // u umlaut
+  EXPECT_TRUE(decoder.Feed("\xe2\x95", 2000).empty());
+  EXPECT_TRUE(decoder.Expire(2000 + KeyDecoder::kEscapeTimeoutMs).empty());
+  EXPECT_EQ(decoder.Feed("b", 3000), std::vector{Key(MakeKeyWord(0x30, 'b'))});
+}
+
+}  // namespace
+}  // namespace host
