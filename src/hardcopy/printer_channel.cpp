@@ -25,7 +25,7 @@ class WriteInProgress {
     }
   }
 
-  void Finish(const std::source_location& where) {
+  void Finish(const pc::CodeLocation& where) {
     if (result_ == send_result::kOk) result_ = SendPending(channel_);
     if (result_ != send_result::kOk) pc::RunTimeError(result_, where);
   }
@@ -63,18 +63,18 @@ int SendPending(PrinterChannel& channel) {
 }
 
 void Write(PrinterChannel& channel, std::span<const std::uint8_t> bytes,
-           const std::source_location& where) {
+           const pc::CodeLocation& where) {
   WriteInProgress write(channel);
   write.Store(bytes);
   write.Finish(where);
 }
 
-void WriteByte(PrinterChannel& channel, std::uint8_t byte, const std::source_location& where) {
+void WriteByte(PrinterChannel& channel, std::uint8_t byte, const pc::CodeLocation& where) {
   Write(channel, std::span<const std::uint8_t>(&byte, 1), where);
 }
 
 void WriteLineEnd(PrinterChannel& channel, std::span<const std::uint8_t> bytes,
-                  const std::source_location& where) {
+                  const pc::CodeLocation& where) {
   static constexpr std::uint8_t kLineEnd[] = {kCarriageReturn, kLineFeed};
   WriteInProgress write(channel);
   write.Store(bytes);

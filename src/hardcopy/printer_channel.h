@@ -3,10 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
 #include <span>
 
 #include "pc/machine.h"
+#include "pc/program_end.h"
 
 namespace hardcopy {
 
@@ -52,11 +52,11 @@ int SendPending(PrinterChannel& channel);
 // everything has reached the port on return. When a send fails the rest of the write is
 // dropped and the run ends with run-time error 159 or 160, reported at `where`.
 void Write(PrinterChannel& channel, std::span<const std::uint8_t> bytes,
-           const std::source_location& where = std::source_location::current());
+           const pc::CodeLocation& where = pc::CodeLocation::Here());
 void WriteByte(PrinterChannel& channel, std::uint8_t byte,
-               const std::source_location& where = std::source_location::current());
+               const pc::CodeLocation& where = pc::CodeLocation::Here());
 // A write of `bytes` followed by CR LF.
 void WriteLineEnd(PrinterChannel& channel, std::span<const std::uint8_t> bytes = {},
-                  const std::source_location& where = std::source_location::current());
+                  const pc::CodeLocation& where = pc::CodeLocation::Here());
 
 }  // namespace hardcopy

@@ -1,10 +1,20 @@
 #pragma once
 
-#include <source_location>
 #include <stdexcept>
 #include <string>
 
 namespace pc {
+
+// Where in the program a call was made: filled in by the compiler at the call site. (Our own
+// small type: std::source_location is not available with every compiler this builds with.)
+struct CodeLocation {
+  const char* file = "";
+  unsigned line = 0;
+  static constexpr CodeLocation Here(const char* file = __builtin_FILE(),
+                                     unsigned line = __builtin_LINE()) {
+    return {file, line};
+  }
+};
 
 // The end of the run. Thrown wherever the program ends (a normal halt, Ctrl-Break, a run-time
 // error) and caught only where the host is shut down, so the terminal is always restored.
@@ -37,10 +47,9 @@ constexpr int kDeviceWriteFault = 160;
 
 // "Runtime error <code> at <segment>:<offset>." The code location is derived from the source
 // position of the failing call, so the same fault always gives the same address.
-std::string RunTimeErrorReport(int code, const std::source_location& where);
+std::string RunTimeErrorReport(int code, const CodeLocation& where);
 
 // Ends the run with the run-time error report; the code is also the exit status.
-[[noreturn]] void RunTimeError(int code,
-                               const std::source_location& where = std::source_location::current());
+[[noreturn]] void RunTimeError(int code, const CodeLocation& where = CodeLocation::Here());
 
 }  // namespace pc

@@ -39,7 +39,8 @@ int TextFile::Open(const std::string& path) {
   Close();
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer and hang the prompt.
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return DosErrorOf(errno, false);
   struct stat info;
@@ -47,10 +48,18 @@ int TextFile::Open(const std::string& path) {
     ::close(fd);
     return runtime_error::kFileAccessDenied;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   fd_ = fd;
   position_ = filled_ = 0;
   physical_end_ = false;
   return 0;
+}
+
+void TextFile::Adopt(int fd) {
+  Close();
+  fd_ = fd;
+  position_ = filled_ = 0;
+  physical_end_ = false;
 }
 
 void TextFile::Close() {

@@ -18,6 +18,9 @@ class TextFile {
 
   // Opens `path` for reading. A directory is not a text file and cannot be opened.
   int Open(const std::string& path);
+  // Reads from a descriptor that is already open (a pipe or a socket); it is closed with the
+  // file.
+  void Adopt(int fd);
   bool is_open() const { return fd_ >= 0; }
   void Close();
 

@@ -70,7 +70,7 @@ TEST_F(MachineFixture, CtrlBreakEmptiesTheBufferLeavesKeyWordZeroAndCallsTheHook
 }
 
 TEST(ProgramEnd, RunTimeErrorReportNamesTheCodeAndAStableAddress) {
-  const auto here = std::source_location::current();
+  const auto here = pc::CodeLocation::Here();
   const std::string first = pc::RunTimeErrorReport(159, here);
   EXPECT_EQ(first, pc::RunTimeErrorReport(159, here));
   EXPECT_EQ(first.rfind("Runtime error 159 at ", 0), 0u) << first;

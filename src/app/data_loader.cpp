@@ -1,0 +1,114 @@
+#include "app/data_loader.h"
+
+#include "app/number_syntax.h"
+#include "app/report_error.h"
+#include "app/screen_layout.h"
+#include "pc/program_end.h"
+
+namespace app {
+
+namespace {
+
+bool IsDataSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+
+bool IsIdentifier(std::string_view line) {
+  if (line.size() < 4) return false;
+  const std::string_view word = line.substr(0, 4);
+  return word == "DATA" || word == "data";
+}
+
+// Scans one case line into its row of the table; answers the line's fault, if any.
+DataFault ScanCaseLine(std::string_view line, bool first_case, DataMatrix& data) {
+  int values = 0;
+  std::size_t pos = 0;
+  for (;;) {
+    while (pos < line.size() && IsDataSeparator(line[pos])) ++pos;
+    if (pos == line.size()) break;
+    const std::size_t first = pos;
+    while (pos < line.size() && !IsDataSeparator(line[pos])) ++pos;
+    const auto value = ParseReal(line.substr(first, pos - first));
+    if (!value) return DataFault::kInvalidValue;
+    if (first_case) ++data.VariableCount;
+    if (++values > kMaxVariables) return DataFault::kTooManyVariables;
+    data.at(data.CaseCount, values) = *value;
+  }
+  if (values == 0) return DataFault::kNoData;
+  if (values != data.VariableCount) return DataFault::kUnequalCount;
+  return DataFault::kNone;
+}
+
+}  // namespace
+
+std::string_view DataFaultMessage(DataFault fault) {
+  switch (fault) {
+    case DataFault::kNone:
+      return "";
+    case DataFault::kIdentifier:
+      return "Invalid identifier in first line.  Must be 'DATA' or 'data'";
+    case DataFault::kTooManyCases:
+      return "Too many cases";
+    case DataFault::kInvalidValue:
+      return "Invalid value in data file";
+    case DataFault::kTooManyVariables:
+      return "Too many variables per line";
+    case DataFault::kNoData:
+      return "Invalid line.  No data";
+    case DataFault::kUnequalCount:
+      return "Number of variables per line not equal";
+  }
+  return "";
+}
+
+LoadOutcome ScanDataFile(pc::TextFile& file, DataMatrix& data, std::string& line) {
+  data.VariableCount = 0;
+  data.CaseCount = 0;
+  line.clear();
+  if (const int error = file.ReadLine(line); error != 0) return {DataFault::kNone, error};
+  if (!IsIdentifier(line)) return {DataFault::kIdentifier, 0};
+  bool first_case = true;
+  for (;;) {
+    int error = 0;
+    const bool at_end = file.AtEnd(error);
+    if (error != 0) return {DataFault::kNone, error};
+    if (at_end) return {};
+    if (error = file.ReadLine(line); error != 0) return {DataFault::kNone, error};
+    if (++data.CaseCount > kMaxCases) return {DataFault::kTooManyCases, 0};
+    if (const DataFault fault = ScanCaseLine(line, first_case, data); fault != DataFault::kNone) {
+      return {fault, 0};
+    }
+    first_case = false;
+  }
+}
+
+bool LoadDataFile(screen::TextScreen& screen, pc::TextFile& file, const std::string& name,
+                  DataMatrix& data) {
+  if (const int error = file.Open(name); error != 0) pc::RunTimeError(error);
+  std::string line;
+  const LoadOutcome outcome = ScanDataFile(file, data, line);
+  if (outcome.io_error != 0) pc::RunTimeError(outcome.io_error);
+  switch (outcome.fault) {
+    case DataFault::kNone:
+      return true;
+    case DataFault::kIdentifier:
+      ReportError(screen, DataFaultMessage(outcome.fault));
+      return false;
+    default:
+      ReportDataError(screen, DataFaultMessage(outcome.fault), data.CaseCount, line);
+      return false;
+  }
+}
+
+void ReportDataError(screen::TextScreen& screen, std::string_view message, int case_count,
+                     std::string_view line) {
+  screen.MoveCursor(kMessageColumn, kMessageRow);
+  screen.Write("-> ");
+  screen.Write(message.substr(0, kMessageCapacity));
+  screen.Write(" at case no.:  ");
+  screen.WriteNumber(case_count);
+  screen.MoveCursor(kMessageColumn, kDataLineRow);
+  screen.Write("   Text at this point is:  ");
+  screen.Write("  ");
+  screen.Write(line.substr(0, kReportedLineLength));
+}
+
+}  // namespace app

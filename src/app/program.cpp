@@ -1,0 +1,179 @@
+#include "app/program.h"
+
+#include <string>
+
+#include "app/automatic_ranges.h"
+#include "app/data_loader.h"
+#include "app/entries.h"
+#include "app/entry_scan.h"
+#include "app/file_exists.h"
+#include "app/number_syntax.h"
+#include "app/report_error.h"
+#include "app/screen_layout.h"
+#include "pc/program_end.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view kTitle = "KELVORAN High Resolution Scatter Plot (Version 1.1)";
+// The line editor's own limit; a file name is used whole up to it.
+constexpr std::size_t kFileNameCapacity = 126;
+constexpr int kSeparatorDashes = 36;
+
+constexpr std::string_view kNoFileName =
+    "-> Program terminated.  Please try again with a file name.";
+constexpr std::string_view kNoSuchFile = "-> File does not exist.  Enter a correct file name.";
+constexpr std::string_view kNoCases = "-> The data file holds no cases.  Nothing to plot.";
+
+bool IsVariableNumber(int number, const DataMatrix& data) {
+  return number >= 1 && number <= data.VariableCount;
+}
+
+}  // namespace
+
+void RunProgram(pc::Machine& machine) {
+  Program program(machine);
+  program.Run();
+}
+
+Program::Program(pc::Machine& machine) : screen_(machine) {}
+
+void Program::Run() {
+  StartUp();
+  AskFileName();
+  LoadData();
+  ShowCounts();
+  AskYVariables();
+  AskXVariable();
+  AskLabels();
+  AskRange(kVerticalRangeRow, "Vertical Range (low high)  :  ", settings_.VerticalLow,
+           settings_.VerticalHigh);
+  AskRange(kHorizontalRangeRow, "Horizontal Range (low high):  ", settings_.HorizontalLow,
+           settings_.HorizontalHigh);
+  FillAutomaticRanges(data_, settings_);
+  ShowPlotAndRunMenus();
+}
+
+void Program::StartUp() {
+  screen_.InitScreen();
+  RegisterGraphicsDrivers();
+  saved_text_mode_ = screen_.state().mode_word;
+  LayOutScreen();
+}
+
+void Program::RegisterGraphicsDrivers() {}
+
+void Program::LayOutScreen() {
+  screen_.ClearWindow();
+  screen_.MoveCursor(kTitleColumn, kTitleRow);
+  screen_.WriteLine(kTitle);
+  screen_.MoveCursor(1, kSeparatorRow);
+  const std::string dashes(kSeparatorDashes, '-');
+  screen_.Write(dashes + "Messages" + dashes);
+}
+
+void Program::AskFileName() {
+  for (;;) {
+    screen_.MoveCursor(1, kFileNameRow);
+    screen_.Write("Enter KELVORAN DATA file name:  ");
+    screen_.ClearToLineEnd();
+    data_file_name_ = screen_.ReadLine(kFileNameCapacity);
+    if (data_file_name_.empty()) {
+      ReportError(screen_, kNoFileName);
+      pc::Halt(0);
+    }
+    if (FileExists(data_file_name_)) return;
+    ReportError(screen_, kNoSuchFile);
+  }
+}
+
+void Program::LoadData() {
+  // The report of a faulty file stays on the screen as the run ends.
+  if (!LoadDataFile(screen_, data_file_, data_file_name_, data_)) pc::Halt(0);
+}
+
+void Program::ShowCounts() {
+  screen_.MoveCursor(kCountsColumn, kCountsRow);
+  screen_.Write("File contains");
+  screen_.MoveCursor(kCountsColumn, kCountsRow + 1);
+  screen_.Write("   No. vars :  ");
+  screen_.WriteNumber(data_.VariableCount);
+  screen_.MoveCursor(kCountsColumn, kCountsRow + 2);
+  screen_.Write("   No. cases:  ");
+  screen_.WriteNumber(data_.CaseCount);
+  // A file of only its identifier line has no variable to choose.
+  if (data_.CaseCount == 0) {
+    ReportError(screen_, kNoCases);
+    pc::Halt(0);
+  }
+}
+
+void Program::AskYVariables() {
+  bool accepted;
+  do {
+    accepted = true;
+    for (int slot = 1; slot <= 4; ++slot) settings_.YVariables[static_cast<std::size_t>(slot)] = 0;
+    screen_.MoveCursor(1, kYVariablesRow);
+    screen_.Write("Y variables:  ");
+    screen_.ClearToLineEnd();
+    if (!ReadYVariables(screen_, settings_)) {
+      accepted = false;
+      continue;
+    }
+    for (int slot = 1; slot <= settings_.YCount; ++slot) {
+      if (!IsVariableNumber(settings_.YVariables[static_cast<std::size_t>(slot)], data_)) {
+        ReportError(screen_, kInvalidVariableNumber);
+        accepted = false;
+      }
+    }
+  } while (!accepted);
+}
+
+void Program::AskXVariable() {
+  for (;;) {
+    settings_.XVariable = 0;
+    screen_.MoveCursor(1, kXVariableRow);
+    screen_.Write("X variable :  ");
+    screen_.ClearToLineEnd();
+    const auto number = ScanXVariable(screen_.ReadLine(kXEntryCapacity));
+    if (!number) {
+      ReportError(screen_, kInvalidValue);
+      continue;
+    }
+    settings_.XVariable = SaturateToInt16(*number);
+    if (IsVariableNumber(settings_.XVariable, data_)) return;
+    ReportError(screen_, kInvalidVariableNumber);
+  }
+}
+
+void Program::AskLabels() {
+  screen_.MoveCursor(1, kVerticalLabelRow);
+  screen_.Write("Vertical Label  :  ");
+  settings_.VerticalLabel = screen_.ReadLine(kLabelCapacity);
+  screen_.MoveCursor(1, kHorizontalLabelRow);
+  screen_.Write("Horizontal Label:  ");
+  settings_.HorizontalLabel = screen_.ReadLine(kLabelCapacity);
+  screen_.MoveCursor(1, kTitleEntryRow);
+  screen_.Write("Title:  ");
+  settings_.Title = screen_.ReadLine(kLabelCapacity);
+  settings_.VerticalLabelLength = static_cast<std::int16_t>(settings_.VerticalLabel.size());
+  settings_.HorizontalLabelLength = static_cast<std::int16_t>(settings_.HorizontalLabel.size());
+  settings_.TitleLength = static_cast<std::int16_t>(settings_.Title.size());
+}
+
+void Program::AskRange(int row, std::string_view prompt, double& low, double& high) {
+  bool accepted;
+  do {
+    low = kUnsetBound;
+    high = kUnsetBound;
+    screen_.MoveCursor(1, row);
+    screen_.Write(prompt);
+    screen_.ClearToLineEnd();
+    accepted = ReadRange(screen_, low, high) && CheckRange(screen_, low, high);
+  } while (!accepted);
+}
+
+void Program::ShowPlotAndRunMenus() { pc::Halt(0); }
+
+}  // namespace app
