@@ -11,6 +11,7 @@
 #include "app/report_error.h"
 #include "app/screen_layout.h"
 #include "pc/program_end.h"
+#include "plot/scatter_plot.h"
 
 namespace app {
 
@@ -37,7 +38,13 @@ void RunProgram(pc::Machine& machine) {
   program.Run();
 }
 
-Program::Program(pc::Machine& machine) : screen_(machine) {}
+Program::Program(pc::Machine& machine)
+    : machine_(machine),
+      keyboard_(machine),
+      graphics_(machine),
+      screen_(machine),
+      direct_screen_(screen_),
+      menu_unit_(screen_, direct_screen_) {}
 
 void Program::Run() {
   StartUp();
@@ -56,13 +63,16 @@ void Program::Run() {
 }
 
 void Program::StartUp() {
+  hardcopy::SetUpPrinterChannels(channels_, machine_);
   screen_.InitScreen();
   RegisterGraphicsDrivers();
   saved_text_mode_ = screen_.state().mode_word;
   LayOutScreen();
 }
 
-void Program::RegisterGraphicsDrivers() {}
+void Program::RegisterGraphicsDrivers() {
+  plot::RegisterLinkedGraphics({machine_, keyboard_, graphics_});
+}
 
 void Program::LayOutScreen() {
   screen_.ClearWindow();
@@ -174,6 +184,50 @@ void Program::AskRange(int row, std::string_view prompt, double& low, double& hi
   } while (!accepted);
 }
 
-void Program::ShowPlotAndRunMenus() { pc::Halt(0); }
+void Program::DrawPlot() {
+  plot::PlotRun run{{machine_, keyboard_, graphics_}, graphics_state_, windows_, data_, settings_};
+  plot::DrawScatterPlot(run, [this] {
+    hardcopy::FinishOutput(keyboard_, channels_, graphics_, print_mode_, printer_code_);
+  });
+}
+
+void Program::ShowPlotAndRunMenus() {
+  print_mode_ = hardcopy::print_mode::kDisplayOnly;
+  screen_.ClearWindow();
+  hardcopy::ShowInstructions(machine_, keyboard_, print_mode_);
+  DrawPlot();
+  graphics_.RestoreCrtMode();
+
+  // Print in the first menu always passes through the printer menu first. Its instructions
+  // are shown while the flag still says display only, so their printing lines are left out.
+  const std::int16_t first =
+      RunFirstOperationPass(menu_unit_, menus_, printer_code_, [this] {
+        hardcopy::ShowInstructions(machine_, keyboard_, print_mode_);
+        print_mode_ = hardcopy::print_mode::kPrint;
+        DrawPlot();
+        print_mode_ = hardcopy::print_mode::kDisplayOnly;
+      });
+  graphics_.RestoreCrtMode();
+  if (first == kQuitCode) pc::Halt(0);
+
+  std::int16_t code = 0;
+  while (code != kQuitCode && !MenusFailed(menu_unit_)) {
+    code = RunOperationPass(menu_unit_, menus_, printer_code_, [this] {
+      print_mode_ = hardcopy::print_mode::kPrint;
+      hardcopy::ShowInstructions(machine_, keyboard_, print_mode_);
+      DrawPlot();
+      print_mode_ = hardcopy::print_mode::kDisplayOnly;
+      graphics_.RestoreCrtMode();
+    });
+  }
+  EndAfterMenus();
+}
+
+void Program::EndAfterMenus() {
+  // With the menu unit out of memory every menu answers 0 and Quit can never be chosen.
+  if (MenusFailed(menu_unit_)) ReportError(screen_, kMenusFailedMessage);
+  screen_.SetTextMode(saved_text_mode_);
+  pc::Halt(0);
+}
 
 }  // namespace app

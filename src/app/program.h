@@ -6,8 +6,18 @@
 
 #include "app/data_matrix.h"
 #include "app/plot_settings.h"
+#include "app/program_menus.h"
+#include "hardcopy/output_finishing.h"
+#include "hardcopy/plot_graphics_screen.h"
+#include "hardcopy/printer_channel.h"
+#include "menu/menu_system.h"
 #include "pc/machine.h"
+#include "pc/runtime_keyboard.h"
 #include "pc/text_file.h"
+#include "plot/graphics.h"
+#include "plot/graphics_startup.h"
+#include "plot/world_window.h"
+#include "screen/direct_screen.h"
 #include "screen/text_screen.h"
 
 namespace app {
@@ -40,8 +50,27 @@ class Program {
   void AskRange(int row, std::string_view prompt, double& low, double& high);
   // The plot on the graphics screen and the menus that print it, until the user quits.
   [[noreturn]] void ShowPlotAndRunMenus();
+  // One plot run: the plot, the key that ends it (and the print when the print-mode flag
+  // says so), graphics closed.
+  void DrawPlot();
+  // The end after Quit, or when the menus can no longer work.
+  [[noreturn]] void EndAfterMenus();
 
+  // Declared in start-up order: the graphics library, the two printer channels, the text
+  // screen services, the menu unit.
+  pc::Machine& machine_;
+  pc::RunTimeKeyboard keyboard_;
+  plot::Graphics graphics_;
+  hardcopy::PrinterChannels channels_;
   screen::TextScreen screen_;
+  screen::DirectScreen direct_screen_;
+  menu::MenuUnit menu_unit_;
+  OperationMenus menus_;
+
+  plot::GraphicsState graphics_state_;
+  plot::WorldWindows windows_;
+  std::uint8_t print_mode_ = hardcopy::print_mode::kDisplayOnly;
+  std::int16_t printer_code_ = 0;
   DataMatrix data_;
   PlotSettings settings_;
   // Opened by the load and kept open until the run ends.

@@ -45,10 +45,10 @@ TEST(ExamplesSession, ShowTheirCounts) {
     SCOPED_TRACE(example.file);
     Session session;
     session.Line(ExamplePath(example.file)).Line("1 2").Line("3");
-    session.Line("").Line("").Line("").Line("").Line("");
+    session.Line("").Line("").Line("").Line("").Line("").ThenQuitAfterThePlot();
     EXPECT_EQ(session.Run(), 0);
-    EXPECT_EQ(session.Row(8), std::string("       No. vars :  ") + example.variables);
-    EXPECT_EQ(session.Row(9), std::string("       No. cases:  ") + example.cases);
+    EXPECT_EQ(session.EntryRow(8), std::string("       No. vars :  ") + example.variables);
+    EXPECT_EQ(session.EntryRow(9), std::string("       No. cases:  ") + example.cases);
     EXPECT_TRUE(session.Messages().empty());
   }
 }

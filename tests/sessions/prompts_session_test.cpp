@@ -21,7 +21,7 @@ TEST(PromptSession, LaysOutTheScreenAndEndsAfterTheEntries) {
   const std::string path = folder.Write("four_by_three.dat", kFourByThree);
   Session session;
   session.Line(path).Line("2 3").Line("1").Line("Height").Line("Time").Line("Growth");
-  session.Line("").Line("0 50");
+  session.Line("").Line("0 50").ThenQuitAfterThePlot();
   EXPECT_EQ(session.Run(), 0);
   EXPECT_EQ(session.report(), "");
   const std::vector<std::string> expected = {
@@ -50,7 +50,7 @@ TEST(PromptSession, LaysOutTheScreenAndEndsAfterTheEntries) {
       "",
   };
   for (int row = 1; row <= static_cast<int>(expected.size()); ++row) {
-    EXPECT_EQ(session.Row(row), expected[static_cast<std::size_t>(row) - 1]) << "row " << row;
+    EXPECT_EQ(session.EntryRow(row), expected[static_cast<std::size_t>(row) - 1]) << "row " << row;
   }
   EXPECT_TRUE(session.Messages().empty());
   EXPECT_EQ(session.bells_rung(), 0u);
@@ -115,6 +115,7 @@ TEST(PromptSession, RefusedEntriesAreReportedAndAskedAgain) {
     session.Line(path);
     for (const std::string& entry : c.faulty) session.Line(entry);
     for (std::size_t i = c.prompt; i < kGoodEntries.size(); ++i) session.Line(kGoodEntries[i]);
+    session.ThenQuitAfterThePlot();
     ASSERT_EQ(session.Run(), 0);
     EXPECT_EQ(session.host().keys_left(), 0u);
 
@@ -129,7 +130,7 @@ TEST(PromptSession, RefusedEntriesAreReportedAndAskedAgain) {
     const std::size_t last = shown.size() - 1;
     EXPECT_EQ(session.RowAfterMessage(last, 22), "");
     EXPECT_EQ(session.RowAfterMessage(last, c.row), c.asked_again);
-    EXPECT_EQ(session.Row(22), "");
+    EXPECT_EQ(session.EntryRow(22), "");
   }
 }
 
@@ -138,6 +139,7 @@ TEST(PromptSession, AnXVariableOfHexadecimalATakesTheTenthVariable) {
   const std::string path = folder.Write("ten.dat", "DATA\n1 2 3 4 5 6 7 8 9 10\n");
   Session session;
   session.Line(path).Line("1").Line("  $A 5").Line("").Line("").Line("").Line("").Line("");
+  session.ThenQuitAfterThePlot();
   EXPECT_EQ(session.Run(), 0);
   EXPECT_TRUE(session.Messages().empty());
 }
@@ -149,10 +151,11 @@ TEST(PromptSession, TheXEntryKeepsItsFirstThirtyCharacters) {
   Session session;
   session.Line(path).Line("2").Line(std::string(29, ' ') + "12");
   for (std::size_t i = 2; i < kGoodEntries.size(); ++i) session.Line(kGoodEntries[i]);
+  session.ThenQuitAfterThePlot();
   EXPECT_EQ(session.Run(), 0);
   // Variable 12 would be refused; the echo still shows all that was typed.
   EXPECT_TRUE(session.Messages().empty());
-  EXPECT_EQ(session.Row(12), "X variable :  " + std::string(29, ' ') + "12");
+  EXPECT_EQ(session.EntryRow(12), "X variable :  " + std::string(29, ' ') + "12");
 }
 
 TEST(FileNameSession, AnEmptyNameEndsTheRun) {
@@ -177,6 +180,7 @@ TEST(FileNameSession, AMissingFileOrAFolderIsAskedAgain) {
     Session session;
     session.Line(wrong).Line(path);
     for (const std::string& entry : kGoodEntries) session.Line(entry);
+    session.ThenQuitAfterThePlot();
     EXPECT_EQ(session.Run(), 0);
     const std::vector<ShownMessage> shown = session.Messages();
     ASSERT_EQ(shown.size(), 1u);
@@ -184,7 +188,7 @@ TEST(FileNameSession, AMissingFileOrAFolderIsAskedAgain) {
     EXPECT_EQ(shown[0].delay_ms, 2000u);
     EXPECT_EQ(shown[0].bells_rung, 1u);
     EXPECT_EQ(session.RowAfterMessage(0, 5), "Enter KELVORAN DATA file name:");
-    EXPECT_EQ(session.Row(8), "       No. vars :  4");
+    EXPECT_EQ(session.EntryRow(8), "       No. vars :  4");
   }
 }
 

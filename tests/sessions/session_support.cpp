@@ -23,6 +23,15 @@ std::string Session::Row(int row) const {
   return TrimRight(host::TextAt(machine_.text, row, 1, pc::TextVideo::kColumns));
 }
 
+std::string Session::EntryRow(int row) const {
+  const pc::TextVideo* entry_screen = &machine_.text;
+  for (const host::Snapshot& shot : host_.snapshots()) {
+    if (host::TextAt(shot.text, 2, 1, 20) == "1.  Press any key to") break;
+    entry_screen = &shot.text;
+  }
+  return TrimRight(host::TextAt(*entry_screen, row, 1, pc::TextVideo::kColumns));
+}
+
 std::string Session::At(int row, int column, int length) const {
   return host::TextAt(machine_.text, row, column, length);
 }

@@ -29,6 +29,12 @@ class Session {
     return *this;
   }
   host::HeadlessHost& host() { return host_; }
+  // After the last entry: a key for the instructions, a key for the plot, and Quit (q) in the
+  // first menu.
+  Session& ThenQuitAfterThePlot() {
+    host_.Type("  q");
+    return *this;
+  }
 
   // Runs the program to its end and answers the exit status; the run-time error report, if
   // any, is kept in report().
@@ -37,6 +43,9 @@ class Session {
   const std::string& report() const { return report_; }
   // A row of the screen as it was when the run ended, trailing blanks removed.
   std::string Row(int row) const;
+  // A row of the entry screen as the user last saw it, before the plot's instructions
+  // cleared it (the final screen when the run ended before them).
+  std::string EntryRow(int row) const;
   // Text at (row, column), both 1-based, of the final screen.
   std::string At(int row, int column, int length) const;
   // Every delay of the run, in order, with the message line it showed.
