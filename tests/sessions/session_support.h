@@ -18,6 +18,16 @@ struct ShownMessage {
   std::uint32_t bells_rung = 0;  // bells rung so far in the run
 };
 
+// LPT1 with a printer that takes every byte.
+class CapturePort final : public pc::ParallelPort {
+ public:
+  std::uint8_t PrintByte(std::uint8_t, std::uint8_t byte) override {
+    bytes.push_back(byte);
+    return pc::printer_status::kReady;
+  }
+  std::vector<std::uint8_t> bytes;
+};
+
 // One whole run of the program on the headless host: type keys, run, look at what was shown.
 class Session {
  public:
@@ -29,6 +39,9 @@ class Session {
     return *this;
   }
   host::HeadlessHost& host() { return host_; }
+  pc::Machine& machine() { return machine_; }
+  // Every byte the program printed.
+  const std::vector<std::uint8_t>& printed() const { return printer_.bytes; }
   // After the last entry: a key for the instructions, a key for the plot, and Quit (q) in the
   // first menu.
   Session& ThenQuitAfterThePlot() {
@@ -60,7 +73,7 @@ class Session {
  private:
   pc::VirtualClock clock_;
   host::HeadlessHost host_;
-  pc::NoPrinter printer_;
+  CapturePort printer_;
   pc::Machine machine_;
   std::string report_;
 };
