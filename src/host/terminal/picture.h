@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/host_settings.h"
 #include "pc/framebuffer.h"
@@ -22,7 +24,22 @@ struct PicturePlacement {
   int left_column = 0;
   int rows = 0;
   int columns = 0;
+  friend bool operator==(const PicturePlacement&, const PicturePlacement&) = default;
 };
+
+// The cell size assumed when the terminal does not report one: about what terminals use.
+inline constexpr int kFallbackCellWidthPx = 10;
+inline constexpr int kFallbackCellHeightPx = 20;
+
+// The largest block of cells of the 4:3 shape of a PC monitor that fits the terminal without
+// touching its last row, centred in the rows above it. Empty when nothing fits.
+PicturePlacement PlacePicture(const TerminalGeometry& terminal);
+
+// The framebuffer's colour numbers resampled to `width` x `height`, row by row. Each target
+// pixel takes the highest colour number of the source pixels it covers, so that a line one
+// pixel thick (colour number 0 being the background) survives any reduction; enlarging
+// repeats pixels.
+std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int width, int height);
 
 // Turns the graphics framebuffer into the bytes that show it in a terminal, through chafa:
 // sixel, kitty or iTerm2 images, or Unicode symbols. The picture keeps the 4:3 shape of a PC
@@ -36,12 +53,14 @@ class PicturePainter {
   PicturePainter& operator=(const PicturePainter&) = delete;
 
   // Bytes that draw the framebuffer at its placement for this terminal, cursor moves included.
+  // Empty when the framebuffer or the picture's place is empty.
   std::string Paint(const pc::Framebuffer& framebuffer, const TerminalGeometry& terminal);
   // Where the last Paint put the picture.
   const PicturePlacement& placement() const { return placement_; }
   // Bytes that take the last picture away where the terminal keeps images apart from its text
   // (kitty placements); the caller rewrites every cell afterwards, which covers sixels.
   std::string Erase();
+  // The protocol in use: never kAuto, detection has picked one.
   GraphicsProtocol protocol() const { return protocol_; }
 
  private:

@@ -1,0 +1,100 @@
+// The cost of one redraw of the graphics screen in the terminal: Paint of a plot-like picture
+// as sixels and as symbols. Run with `taskset -c 0,1` to see it on two cores.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+
+#include "host/terminal/picture.h"
+
+namespace {
+
+constexpr std::uint8_t kWhite = 15;
+constexpr std::uint8_t kYellow = 14;
+constexpr std::uint8_t kCyan = 11;
+
+void HorizontalLine(pc::Framebuffer& fb, int x0, int x1, int y, std::uint8_t colour) {
+  for (int x = x0; x <= x1; ++x) fb.set(x, y, colour);
+}
+
+void VerticalLine(pc::Framebuffer& fb, int x, int y0, int y1, std::uint8_t colour) {
+  for (int y = y0; y <= y1; ++y) fb.set(x, y, colour);
+}
+
+// What the scatter plot leaves on the screen: a frame, two axes with ticks, rows of 8x8
+// "letters" for the title and labels, and a few hundred small cross markers.
+pc::Framebuffer PlotLikePicture(int width, int height) {
+  pc::Framebuffer fb;
+  fb.active = true;
+  fb.Reset(width, height);
+  fb.palette = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  HorizontalLine(fb, 0, width - 1, 0, kWhite);
+  HorizontalLine(fb, 0, width - 1, height - 1, kWhite);
+  VerticalLine(fb, 0, 0, height - 1, kWhite);
+  VerticalLine(fb, width - 1, 0, height - 1, kWhite);
+  const int left = width / 8;
+  const int bottom = height - height / 8;
+  HorizontalLine(fb, left, width - 20, bottom, kWhite);
+  VerticalLine(fb, left, 20, bottom, kWhite);
+  for (int i = 0; i <= 10; ++i) {
+    VerticalLine(fb, left + i * (width - 20 - left) / 10, bottom, bottom + 4, kWhite);
+    HorizontalLine(fb, left - 4, left, bottom - i * (bottom - 20) / 10, kWhite);
+  }
+  std::mt19937 random(42);
+  for (int letter = 0; letter < 40; ++letter) {
+    for (int bit = 0; bit < 64; ++bit) {
+      if (random() % 3 == 0) fb.set(200 + letter * 8 + bit % 8, 6 + bit / 8, kYellow);
+    }
+  }
+  std::uniform_int_distribution<int> marker_x(left + 4, width - 24);
+  std::uniform_int_distribution<int> marker_y(24, bottom - 4);
+  for (int marker = 0; marker < 300; ++marker) {
+    const int x = marker_x(random);
+    const int y = marker_y(random);
+    HorizontalLine(fb, x - 3, x + 3, y, kCyan);
+    VerticalLine(fb, x, y - 3, y + 3, kCyan);
+  }
+  return fb;
+}
+
+void Paint(benchmark::State& state, host::GraphicsProtocol protocol, int width, int height,
+           host::TerminalGeometry terminal) {
+  const pc::Framebuffer picture = PlotLikePicture(width, height);
+  host::PicturePainter painter(protocol);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string out = painter.Paint(picture, terminal);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+using host::GraphicsProtocol;
+constexpr host::TerminalGeometry k80x25{80, 25, 0, 0};
+constexpr host::TerminalGeometry k80x25Of8x16{80, 25, 8, 16};
+constexpr host::TerminalGeometry k200x60Of10x20{200, 60, 10, 20};
+
+BENCHMARK_CAPTURE(Paint, sixel_640x480, GraphicsProtocol::kSixel, 640, 480, k80x25)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paint, sixel_640x350, GraphicsProtocol::kSixel, 640, 350, k80x25)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paint, sixel_640x480_cells_8x16, GraphicsProtocol::kSixel, 640, 480, k80x25Of8x16)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paint, sixel_640x480_200x60, GraphicsProtocol::kSixel, 640, 480, k200x60Of10x20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paint, symbols_640x480, GraphicsProtocol::kSymbols, 640, 480, k80x25)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paint, symbols_640x350, GraphicsProtocol::kSymbols, 640, 350, k80x25)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paint, symbols_640x480_200x60, GraphicsProtocol::kSymbols, 640, 480,
+                  k200x60Of10x20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paint, kitty_640x480, GraphicsProtocol::kKitty, 640, 480, k80x25)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/terminal/picture.h"
+#include "host_picture/sixel_image_support.h"
+#include "host_picture/symbol_image_support.h"
+
+namespace host {
+namespace {
+
+using host_picture_test::DecodeSixel;
+using host_picture_test::DecodeSymbols;
+
+constexpr std::uint8_t kWhite = 15;
+
+// A framebuffer holding nothing but a one-pixel frame around its edge, white on black.
+pc::Framebuffer FrameOnly(int width, int height) {
+  pc::Framebuffer framebuffer;
+  framebuffer.active = true;
+  framebuffer.Reset(width, height);
+  framebuffer.palette[kWhite] = 0xFFFFFF;
+  for (int x = 0; x < width; ++x) {
+    framebuffer.set(x, 0, kWhite);
+    framebuffer.set(x, height - 1, kWhite);
+  }
+  for (int y = 0; y < height; ++y) {
+    framebuffer.set(0, y, kWhite);
+    framebuffer.set(width - 1, y, kWhite);
+  }
+  return framebuffer;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+struct ProtocolCase {
+  GraphicsProtocol protocol;
+  const char* label;
+  const char* introducer;  // right after the cursor move; nullptr for symbols
+};
+
+TEST(PicturePainterTest, ForcedProtocolsSpeakTheirOwnImageSequence) {
+  const ProtocolCase cases[] = {
+      {GraphicsProtocol::kSixel, "sixel", "\x1bP"},
+      {GraphicsProtocol::kKitty, "kitty", "\x1b_G"},
+      {GraphicsProtocol::kIterm, "iterm", "\x1b]1337;File="},
+      {GraphicsProtocol::kSymbols, "symbols", nullptr},
+  };
+  const pc::Framebuffer framebuffer = FrameOnly(640, 480);
+  for (const ProtocolCase& c : cases) {
+    PicturePainter painter(c.protocol);
+    EXPECT_EQ(painter.protocol(), c.protocol) << c.label;
+    const std::string out = painter.Paint(framebuffer, {80, 25, 0, 0});
+    // The picture of 64 x 24 cells, centred: top row 1, column 9.
+    const std::string_view cursor_move = "\x1b[1;9H";
+    ASSERT_TRUE(StartsWith(out, cursor_move)) << c.label;
+    const std::string_view rest = std::string_view(out).substr(cursor_move.size());
+    if (c.introducer != nullptr) {
+      EXPECT_TRUE(StartsWith(rest, c.introducer)) << c.label;
+    } else {
+      for (const char* image : {"\x1bP", "\x1b_G", "\x1b]1337"}) {
+        EXPECT_EQ(out.find(image), std::string::npos) << c.label << " holds an image";
+      }
+    }
+  }
+}
+
+TEST(PicturePainterTest, SixelIntroducerEndsInQAndTheImageIsTerminated) {
+  PicturePainter painter(GraphicsProtocol::kSixel);
+  const std::string out = painter.Paint(FrameOnly(640, 480), {80, 25, 0, 0});
+  const std::size_t dcs = out.find("\x1bP");
+  ASSERT_NE(dcs, std::string::npos);
+  // DCS P1;P2;P3 q: only parameters between the introducer and its final q.
+  const std::size_t q = out.find_first_not_of("0123456789;", dcs + 2);
+  ASSERT_NE(q, std::string::npos);
+  EXPECT_EQ(out[q], 'q');
+  EXPECT_TRUE(out.ends_with("\x1b\\"));
+}
+
+struct SixelShapeCase {
+  const char* label;
+  int width;
+  int height;
+  TerminalGeometry terminal;
+  int image_width;
+  int image_height;
+};
+
+// The image at the placement's size in pixels, whatever the mode's pixel count, cut to whole
+// six-pixel bands, and the frame's four sides all still there.
+TEST(PicturePainterTest, SixelImageIsFourByThreeWithTheWholeFrame) {
+  const SixelShapeCase cases[] = {
+      {"640x480 at 80x25, cells unknown", 640, 480, {80, 25, 0, 0}, 640, 480},
+      {"640x200 at 80x25 is not squashed", 640, 200, {80, 25, 0, 0}, 640, 480},
+      {"640x350 at 80x25 of 8x16 cells", 640, 350, {80, 25, 8, 16}, 512, 384},
+      {"640x480 at 80x24: 460 rows cut to 456", 640, 480, {80, 24, 0, 0}, 610, 456},
+      {"320x200 enlarged at 120x40 of 9x18", 320, 200, {120, 40, 9, 18}, 936, 702},
+  };
+  for (const SixelShapeCase& c : cases) {
+    PicturePainter painter(GraphicsProtocol::kSixel);
+    const auto image = DecodeSixel(painter.Paint(FrameOnly(c.width, c.height), c.terminal));
+    ASSERT_EQ(image.width, c.image_width) << c.label;
+    ASSERT_EQ(image.height, c.image_height) << c.label;
+    int top = 0, bottom = 0, left = 0, right = 0, inside = 0;
+    for (int x = 0; x < image.width; ++x) {
+      top += image.at(x, 0);
+      bottom += image.at(x, image.height - 1);
+    }
+    for (int y = 0; y < image.height; ++y) {
+      left += image.at(0, y);
+      right += image.at(image.width - 1, y);
+    }
+    // Enlarging may thicken a side to a few pixels; well inside the frame nothing is lit.
+    for (int y = 4; y < image.height - 4; ++y) {
+      for (int x = 4; x < image.width - 4; ++x) inside += image.at(x, y);
+    }
+    EXPECT_EQ(top, image.width) << c.label;
+    EXPECT_EQ(bottom, image.width) << c.label;
+    EXPECT_EQ(left, image.height) << c.label;
+    EXPECT_EQ(right, image.height) << c.label;
+    EXPECT_EQ(inside, 0) << c.label;
+  }
+}
+
+// A one-pixel frame reduced to a picture of 61 x 23 cells must keep all four sides: plain
+// downsampling would drop most of the frame.
+TEST(PicturePainterTest, SymbolsKeepAOnePixelFrameAt80x24) {
+  PicturePainter painter(GraphicsProtocol::kSymbols);
+  const std::string out = painter.Paint(FrameOnly(640, 480), {80, 24, 0, 0});
+  const PicturePlacement& p = painter.placement();
+  ASSERT_EQ(p, (PicturePlacement{0, 9, 23, 61}));
+  const auto picture = DecodeSymbols(out, 80, 24);
+  ASSERT_EQ(picture.error, "");
+  // Two picture pixels per cell each way; the frame lies on the outermost ones.
+  const std::size_t top = 0;
+  const std::size_t bottom = static_cast<std::size_t>(p.rows) * 2 - 1;
+  const std::size_t left = static_cast<std::size_t>(p.left_column) * 2;
+  const std::size_t right = left + static_cast<std::size_t>(p.columns) * 2 - 1;
+  const std::string side(static_cast<std::size_t>(p.columns) * 2, '#');
+  const std::string middle =
+      "#" + std::string(static_cast<std::size_t>(p.columns) * 2 - 2, '.') + "#";
+  for (std::size_t y = 0; y < picture.rows.size(); ++y) {
+    const std::string& row = picture.rows[y];
+    const std::string inside = row.substr(left, right - left + 1);
+    if (y == top || y == bottom) {
+      EXPECT_EQ(inside, side) << "row " << y;
+    } else if (y < bottom) {
+      EXPECT_EQ(inside, middle) << "row " << y;
+    }
+    EXPECT_EQ(row.substr(0, left) + row.substr(right + 1), std::string(160 - side.size(), '.'))
+        << "row " << y << " lit outside the picture";
+  }
+}
+
+TEST(PicturePainterTest, SymbolsShowEachCellsPattern) {
+  // A framebuffer of exactly 2 x 2 pixels per cell of the picture, so each cell's symbol and
+  // colours must reproduce its four pixels: single quarters, halves, diagonals, three quarters.
+  pc::Framebuffer framebuffer;
+  framebuffer.Reset(16, 12);
+  framebuffer.palette[kWhite] = 0xFFFFFF;
+  const std::vector<std::string> drawn = {
+      "#...............", "..#.............", "....##..........", "....##..........",
+      "........#.#.#.#.", "........#.#.#.#.", "................", "................",
+      "################", "..............#.", "..............#.", "..............##",
+  };
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      if (drawn[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#') {
+        framebuffer.set(x, y, kWhite);
+      }
+    }
+  }
+  // 8 x 6 cells of 15 x 15 pixels are 4:3; the terminal leaves a last row free.
+  PicturePainter painter(GraphicsProtocol::kSymbols);
+  const std::string out = painter.Paint(framebuffer, {8, 7, 15, 15});
+  ASSERT_EQ(painter.placement(), (PicturePlacement{0, 0, 6, 8}));
+  const auto picture = DecodeSymbols(out, 8, 7);
+  ASSERT_EQ(picture.error, "");
+  std::vector<std::string> expected = drawn;
+  expected.push_back("................");
+  expected.push_back("................");
+  EXPECT_EQ(picture.rows, expected);
+}
+
+TEST(PicturePainterTest, EraseDeletesKittyPlacementsOnly) {
+  const struct {
+    GraphicsProtocol protocol;
+    std::string erase;
+  } cases[] = {
+      {GraphicsProtocol::kKitty, "\x1b_Ga=d\x1b\\"},
+      {GraphicsProtocol::kSixel, ""},
+      {GraphicsProtocol::kIterm, ""},
+      {GraphicsProtocol::kSymbols, ""},
+  };
+  for (const auto& c : cases) {
+    PicturePainter painter(c.protocol);
+    painter.Paint(FrameOnly(64, 48), {80, 25, 0, 0});
+    EXPECT_EQ(painter.Erase(), c.erase) << static_cast<int>(c.protocol);
+  }
+}
+
+TEST(PicturePainterTest, NothingToPaintGivesNoBytes) {
+  PicturePainter painter(GraphicsProtocol::kSixel);
+  EXPECT_EQ(painter.Paint(pc::Framebuffer{}, {80, 25, 0, 0}), "");
+  EXPECT_EQ(painter.Paint(FrameOnly(64, 48), {80, 1, 0, 0}), "");
+  EXPECT_EQ(painter.placement(), PicturePlacement{});
+}
+
+TEST(PicturePainterTest, RepaintAfterResizeUsesTheNewPlacement) {
+  PicturePainter painter(GraphicsProtocol::kSymbols);
+  const pc::Framebuffer framebuffer = FrameOnly(640, 480);
+  painter.Paint(framebuffer, {80, 25, 0, 0});
+  const std::string out = painter.Paint(framebuffer, {80, 24, 0, 0});
+  EXPECT_EQ(painter.placement(), (PicturePlacement{0, 9, 23, 61}));
+  EXPECT_TRUE(StartsWith(out, "\x1b[1;10H"));
+  EXPECT_EQ(DecodeSymbols(out, 80, 24).error, "");
+}
+
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnvironment {
+ public:
+  void Set(const char* name, const char* value) {
+    Remember(name);
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  void Remember(const char* name) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(PicturePainterTest, AutoFollowsTheTerminalFoundInTheEnvironment) {
+  const struct {
+    const char* term;
+    const char* term_program;
+    GraphicsProtocol expected;
+  } cases[] = {
+      {"xterm-kitty", nullptr, GraphicsProtocol::kKitty},
+      {"mlterm", nullptr, GraphicsProtocol::kSixel},
+      {"xterm-256color", "iTerm.app", GraphicsProtocol::kIterm},
+      {"xterm", nullptr, GraphicsProtocol::kSymbols},
+      {"tmux-256color", nullptr, GraphicsProtocol::kSymbols},
+  };
+  for (const auto& c : cases) {
+    ScopedEnvironment environment;
+    for (const char* other : {"KITTY_WINDOW_ID", "VTE_VERSION", "WT_SESSION", "TERMINOLOGY",
+                              "KONSOLE_VERSION", "WEZTERM_EXECUTABLE", "MLTERM", "TMUX"}) {
+      environment.Set(other, nullptr);
+    }
+    environment.Set("TERM", c.term);
+    environment.Set("TERM_PROGRAM", c.term_program);
+    PicturePainter painter(GraphicsProtocol::kAuto);
+    EXPECT_EQ(painter.protocol(), c.expected) << c.term;
+  }
+}
+
+}  // namespace
+}  // namespace host
