@@ -1,0 +1,113 @@
+// How long kelvoran-prn takes to render one printed page of each kind: the plot of a VGA
+// screen (the outer window, 632 x 472 pixels) dumped for an Epson printer code or a PCL
+// resolution, rendered to a Letter page at 300 dpi.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "prn/escp_interpreter.h"
+#include "prn/pcl_interpreter.h"
+
+namespace {
+
+constexpr int kWidth = 632;
+constexpr int kHeight = 472;
+
+std::size_t Index(int x, int y) { return static_cast<std::size_t>(y * kWidth + x); }
+
+// A frame with axes and a scatter of small crosses: mostly paper, as a plot is.
+std::vector<std::uint8_t> Screen() {
+  std::vector<std::uint8_t> lit(Index(0, kHeight), 0);
+  const auto set = [&](int x, int y) {
+    if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) lit[Index(x, y)] = 1;
+  };
+  for (int x = 0; x < kWidth; ++x) set(x, 0), set(x, kHeight - 1), set(x, kHeight - 40);
+  for (int y = 0; y < kHeight; ++y) set(0, y), set(kWidth - 1, y), set(60, y);
+  std::mt19937 random(7);
+  for (int i = 0; i < 600; ++i) {
+    const int x = 60 + static_cast<int>(random() % (kWidth - 60));
+    const int y = static_cast<int>(random() % (kHeight - 40));
+    for (int d = -2; d <= 2; ++d) set(x + d, y), set(x, y + d);
+  }
+  return lit;
+}
+
+std::vector<std::uint8_t> EpsonStream(const std::vector<std::uint8_t>& lit,
+                                      const std::string& command) {
+  std::vector<std::uint8_t> stream = {0x1B, 0x33, 24};
+  for (int y0 = 0; y0 < kHeight; y0 += 8) {
+    stream.insert(stream.end(), command.begin(), command.end());
+    stream.push_back(kWidth % 256);
+    stream.push_back(kWidth / 256);
+    for (int x = 0; x < kWidth; ++x) {
+      std::uint8_t column = 0;
+      for (int j = 0; j < 8 && y0 + j < kHeight; ++j) {
+        if (lit[Index(x, y0 + j)]) column = static_cast<std::uint8_t>(column | (0x80 >> j));
+      }
+      stream.push_back(column);
+    }
+    stream.push_back('\r');
+    stream.push_back('\n');
+  }
+  for (const char c : std::string("\f\r\n")) stream.push_back(static_cast<std::uint8_t>(c));
+  return stream;
+}
+
+std::vector<std::uint8_t> PclStream(const std::vector<std::uint8_t>& lit, int dots_per_inch) {
+  std::string text =
+      "\x1B"
+      "E\x1B*t" +
+      std::to_string(dots_per_inch) + "R\x1B&a5C\x1B*r1A";
+  for (int y = 0; y < kHeight; ++y) {
+    text += "\x1B*b79W";
+    for (int i = 0; i < 79; ++i) {
+      std::uint8_t byte = 0;
+      for (int j = 0; j < 8; ++j) {
+        if (lit[Index(8 * i + j, y)]) byte = static_cast<std::uint8_t>(byte | (0x80 >> j));
+      }
+      text += static_cast<char>(byte);
+    }
+  }
+  text +=
+      "\x1B*rB\x1B"
+      "E\x1B"
+      "E";
+  return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+template <typename Interpret>
+void RenderPage(benchmark::State& state, const std::vector<std::uint8_t>& stream,
+                Interpret interpret) {
+  const prn::RenderOptions options;
+  const prn::PageSink sink = [](const prn::Page& page) {
+    benchmark::DoNotOptimize(page.Row(0).data());
+    return true;
+  };
+  for (auto _ : state) {
+    const prn::RenderResult result = interpret(stream, options, sink);
+    if (result.pages != 1) state.SkipWithError("expected one page");
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(stream.size()));
+}
+
+void BM_Epson(benchmark::State& state, const std::string& command) {
+  RenderPage(state, EpsonStream(Screen(), command), prn::InterpretEscp);
+}
+
+void BM_Pcl(benchmark::State& state) {
+  RenderPage(state, PclStream(Screen(), static_cast<int>(state.range(0))), prn::InterpretPcl);
+}
+
+BENCHMARK_CAPTURE(BM_Epson, EscK_60dpi, std::string("\x1BK"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Epson, EscL_120dpi, std::string("\x1BL"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Epson, EscZ_240dpi, std::string("\x1BZ"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Epson, EscStar6_90dpi, std::string("\x1B*\x06", 3))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Pcl)->Arg(75)->Arg(100)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,70 @@
+#include "prn/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLine, DefaultsReadTheStandardInputAt300DpiOnLetter) {
+  std::string error;
+  const auto line = prn::ParseCommandLine({}, error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->input, "-");
+  EXPECT_EQ(line->output, "kelvoran-prn.png");
+  EXPECT_EQ(line->render.dots_per_inch, 300);
+  EXPECT_EQ(line->render.paper.name, "letter");
+  EXPECT_FALSE(line->format);
+}
+
+TEST(CommandLine, OptionsAndInput) {
+  std::string error;
+  const auto line = prn::ParseCommandLine(
+      {"--dpi", "600", "--paper", "a4", "-v", "--format", "pcl", "dir/plot.prn"}, error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->input, "dir/plot.prn");
+  EXPECT_EQ(line->output, "dir/plot.png");
+  EXPECT_EQ(line->render.dots_per_inch, 600);
+  EXPECT_EQ(line->render.paper.name, "a4");
+  EXPECT_EQ(line->format, prn::StreamFormat::kPcl);
+  EXPECT_TRUE(line->verbose);
+}
+
+struct RefusedCase {
+  std::vector<std::string> arguments;
+  std::string error;
+};
+
+class CommandLineRefuses : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(CommandLineRefuses, WithAReason) {
+  std::string error;
+  EXPECT_FALSE(prn::ParseCommandLine(GetParam().arguments, error));
+  EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadArguments, CommandLineRefuses,
+    ::testing::Values(
+        RefusedCase{{"--dpi", "9"}, "--dpi takes a whole number from 10 to 1200, not '9'"},
+        RefusedCase{{"--dpi", "1201"}, "--dpi takes a whole number from 10 to 1200, not '1201'"},
+        RefusedCase{{"--dpi", "300x"}, "--dpi takes a whole number from 10 to 1200, not '300x'"},
+        RefusedCase{{"--paper", "legal"}, "--paper takes letter or a4, not 'legal'"},
+        RefusedCase{{"--format", "ps"}, "--format takes auto, escp or pcl, not 'ps'"},
+        RefusedCase{{"-o"}, "-o needs a value"},
+        RefusedCase{{"--colour"}, "unknown option --colour"},
+        RefusedCase{{"a.prn", "b.prn"}, "only one input stream, not 'b.prn' as well"}));
+
+TEST(PagePath, LaterPagesNumberedBeforeTheExtension) {
+  EXPECT_EQ(prn::PagePath("plot.png", 1), "plot.png");
+  EXPECT_EQ(prn::PagePath("plot.png", 2), "plot-2.png");
+  EXPECT_EQ(prn::PagePath("out/plot.png", 12), "out/plot-12.png");
+  EXPECT_EQ(prn::PagePath("v1.2/plot", 3), "v1.2/plot-3") << "a dot in a folder name";
+  EXPECT_EQ(prn::PagePath(".hidden", 2), ".hidden-2");
+}
+
+TEST(DefaultOutput, TheInputsNameWithPng) {
+  EXPECT_EQ(prn::DefaultOutput("plot.prn"), "plot.png");
+  EXPECT_EQ(prn::DefaultOutput("/tmp/job.2/capture"), "/tmp/job.2/capture.png");
+  EXPECT_EQ(prn::DefaultOutput("-"), "kelvoran-prn.png");
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "prn/render.h"
+
+namespace prn {
+
+// Plays a PCL laser printer for raster pages: reset, page size, cursor positioning, raster
+// resolution, start and end of raster graphics and raster rows (compression methods 0 to 3),
+// clipped to the logical page as the printer clips them. Parameterised escape sequences are
+// parsed whole, combined forms included; the commands that do not draw are counted.
+RenderResult InterpretPcl(std::span<const std::uint8_t> stream, const RenderOptions& options,
+                          const PageSink& sink);
+
+}  // namespace prn

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "prn/page.h"
+
+namespace prn {
+
+// How a printer stream becomes pages.
+struct RenderOptions {
+  Paper paper = kLetter;
+  // Resolution of the pictures made, not of the printer.
+  int dots_per_inch = 300;
+  // A 9-pin head's pins are about as wide as their 1/72 inch pitch.
+  double pin_diameter_inch = 1.0 / 72;
+  // A hostile stream could otherwise feed paper forever.
+  int max_pages = 500;
+};
+
+// Takes each finished page; answering false stops the interpretation.
+using PageSink = std::function<bool(const Page&)>;
+
+// A stream the printer cannot finish: it ends inside a command, or a command's data runs past
+// its end. `offset` is the byte where the broken command starts.
+struct StreamError {
+  std::size_t offset = 0;
+  std::string message;
+};
+
+// What an interpreter did with a stream: the pages it finished, the commands and characters
+// it does not draw (by name, with how often they came), and the error that stopped it.
+struct RenderResult {
+  int pages = 0;
+  std::map<std::string, long> skipped;
+  std::optional<StreamError> error;
+};
+
+// A printer's command name for counting, e.g. "ESC C" or "ESC 0x19" for a control byte.
+std::string EscapeName(std::uint8_t command);
+
+}  // namespace prn
