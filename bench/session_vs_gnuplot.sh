@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# Whole sessions of kelvoran-plot against gnuplot 5.4 drawing the same plot of the iris data
+# (sepal length, sepal width and petal length against petal width, as points). Each process
+# runs on its own pseudo-terminal of 80 x 25 cells (800 x 500 pixels, so that both pictures
+# are 640 x 480) made by bench/drive_session.c, which types each screen's keys as soon as the
+# screen appears and reads all output until the process ends.
+#
+#   sixel:   KELVORAN_GRAPHICS=sixel   against `set terminal sixelgd size 640,480`
+#            goals: wall time and CPU time at most 0.35 times gnuplot's
+#   symbols: KELVORAN_GRAPHICS=symbols against `set terminal dumb size 80,25`
+#            goals: wall time at most 0.7 times, CPU time at most 1.0 times gnuplot's
+#   both:    peak memory (maximum resident set) at most 0.6 times gnuplot's
+#
+# The session: at the first prompt, the file name, Y variables "1,2,3", X variable "4", three
+# labels and two empty ranges typed ahead; at the instructions a key; once the picture has
+# come, a key; at the first menu "q" (Quit). The program brings the terminal up to date only
+# when it waits for a key, so each of those keys is typed only once its screen has come:
+# typed ahead, the plot would be drawn but never shown.
+#
+# Usage: bench/session_vs_gnuplot.sh [BUILD-FOLDER]   (default: build)
+#   RUNS=N      timed runs of each process (default 30), after 5 warm-up runs
+#   MODES=...   "sixel symbols" (default) or one of them
+# Exit status: 0 when every goal is met, 1 when one is missed, 2 when nothing could be
+# measured.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+program=$build/kelvoran-plot
+runs=${RUNS:-30}
+modes=${MODES:-sixel symbols}
+[ -x "$program" ] || { echo "session_vs_gnuplot.sh: $program not built" >&2; exit 2; }
+
+missing=""
+command -v gnuplot >/dev/null || missing="$missing gnuplot-nox"
+command -v hyperfine >/dev/null || missing="$missing hyperfine"
+[ -x /usr/bin/time ] || missing="$missing time"
+if [ -n "$missing" ]; then
+  if [ "$(id -u)" = 0 ]; then
+    apt-get install -y -o DPkg::Lock::Timeout=300 $missing >/dev/null
+  else
+    echo "session_vs_gnuplot.sh: missing packages:$missing (apt-get install$missing)" >&2
+    exit 2
+  fi
+fi
+if ! gnuplot -e 'set terminal' 2>&1 | grep -qw sixelgd; then
+  echo "session_vs_gnuplot.sh: this gnuplot has no sixelgd terminal; terminals it has:" >&2
+  gnuplot -e 'set terminal' >&2 || true
+  exit 2
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+drive=$work/drive_session
+"${CC:-cc}" -std=c11 -O2 -Wall -Wextra -o "$drive" "$root/bench/drive_session.c"
+
+# The program takes a file name of at most 20 characters, so both run in the project folder
+# and name the data file relative to it.
+cd "$root"
+data=$(ls examples/iris*.dat | head -n 1)
+vertical_label="Sepal and petal (cm)"
+horizontal_label="Petal width (cm)"
+title="Iris"
+
+# The picture's first bytes: a sixel image begins with DCS (ESC P); the symbols are chafa's
+# block elements (U+2580 to U+259F, E2 96 xx in UTF-8), which no text screen here holds.
+for mode in sixel symbols; do
+  case $mode in sixel) picture='\eP' ;; symbols) picture='\xe2\x96' ;; esac
+  cat >"$work/session-$mode" <<SESSION
+wait name:
+type $data\r1,2,3\r4\r$vertical_label\r$horizontal_label\r$title\r\r\r
+wait display graphics
+type \x20
+wait $picture
+type \x20
+wait Operation
+type q
+SESSION
+done
+
+for terminal in "sixelgd size 640,480" "dumb size 80,25"; do
+  name=${terminal%% *}
+  cat >"$work/$name.gp" <<GNUPLOT
+set terminal $terminal
+set title "$title"
+set xlabel "$horizontal_label"
+set ylabel "$vertical_label"
+set key off
+data = "$data"
+plot data skip 1 using 4:1 with points pt 1, \
+     data skip 1 using 4:2 with points pt 2, \
+     data skip 1 using 4:3 with points pt 3
+GNUPLOT
+done
+
+terminal_settings="-e TERM=xterm-256color -e LC_ALL=C.UTF-8"
+program_command() {  # $1: sixel or symbols
+  echo "$drive -S $work/session-$1 $terminal_settings -e KELVORAN_GRAPHICS=$1 -- $program"
+}
+gnuplot_command() {  # $1: sixelgd or dumb
+  echo "$drive $terminal_settings -- gnuplot $work/$1.gp"
+}
+
+# One run of each with its output kept, to see that it did what is timed. The driver fails a
+# run that never reached one of its session's steps, so exit status 0 means the program showed
+# the instructions, the picture and the menu.
+verify() {  # $1: label, $2: bytes the output must hold (a Python bytes literal), $3: command
+  local label=$1 expected=$2 command=$3 status=0
+  # The driver's own options go before "--".
+  # shellcheck disable=SC2086
+  ${command/ -- / -o $work/$label.out -- } || status=$?
+  if [ "$status" != 0 ]; then
+    echo "  $label: exit status $status" >&2
+    return 1
+  fi
+  python3 - "$work/$label.out" "$label" "$expected" <<'PY'
+import ast, sys
+output = open(sys.argv[1], "rb").read()
+expected = ast.literal_eval(sys.argv[3])
+print(f"  {sys.argv[2]}: exit status 0, {len(output)} bytes to the terminal"
+      + ("" if expected in output else f", but no {expected!r} among them"))
+sys.exit(0 if expected in output else 1)
+PY
+}
+
+echo "Checking the sessions once (build: $build, data: $data)"
+failed=0
+for mode in $modes; do
+  case $mode in
+    sixel) reference=sixelgd; expected="b'\\x1bPq'" ;;
+    symbols) reference=dumb; expected="b'Petal width'" ;;
+    *) echo "session_vs_gnuplot.sh: unknown mode $mode" >&2; exit 2 ;;
+  esac
+  verify "kelvoran-$mode" "b'Select Operation'" "$(program_command "$mode")" || failed=1
+  verify "gnuplot-$reference" "$expected" "$(gnuplot_command "$reference")" || failed=1
+done
+if [ "$failed" != 0 ]; then
+  echo "session_vs_gnuplot.sh: a session did not do all it should; nothing measured" >&2
+  exit 2
+fi
+
+verdict=0
+for mode in $modes; do
+  case $mode in
+    sixel) reference=sixelgd; wall_goal=0.35; cpu_goal=0.35 ;;
+    symbols) reference=dumb; wall_goal=0.7; cpu_goal=1.0 ;;
+  esac
+  echo
+  echo "== $mode: kelvoran-plot against gnuplot's $reference terminal, $runs runs each"
+  hyperfine -N --warmup 5 --runs "$runs" --style basic --export-json "$work/$mode.json" \
+    -n "kelvoran-plot ($mode)" "$(program_command "$mode")" \
+    -n "gnuplot ($reference)" "$(gnuplot_command "$reference")"
+  # /usr/bin/time for the peak memory (its CPU figures come in steps of 10 ms); the
+  # driver's -r for the timed process alone, without the driver around it.
+  for side in program gnuplot; do
+    if [ $side = program ]; then command=$(program_command "$mode"); else
+      command=$(gnuplot_command "$reference"); fi
+    : >"$work/$mode-$side.time"
+    : >"$work/$mode-$side.usage"
+    for _ in $(seq "$runs"); do
+      # shellcheck disable=SC2086
+      /usr/bin/time -a -o "$work/$mode-$side.time" -f "%e %U %S %M" \
+        ${command/ -- / -r $work/$mode-$side.usage -- }
+    done
+  done
+  python3 - "$work/$mode.json" "$work/$mode" "$wall_goal" "$cpu_goal" 0.6 <<'PY' || verdict=1
+import json, statistics, sys
+program, gnuplot = json.load(open(sys.argv[1]))["results"]
+prefix = sys.argv[2]
+wall_goal, cpu_goal, memory_goal = map(float, sys.argv[3:6])
+def rows(side, kind):
+    return [list(map(float, line.split())) for line in open(f"{prefix}-{side}.{kind}")]
+def figures(side):
+    timed, alone = rows(side, "time"), rows(side, "usage")
+    return {"rss": statistics.median(r[3] for r in timed),
+            "alone_wall": statistics.mean(r[0] for r in alone),
+            "alone_cpu": statistics.mean(r[1] + r[2] for r in alone),
+            "alone_rss": statistics.median(r[3] for r in alone)}
+mine, theirs = figures("program"), figures("gnuplot")
+table = [
+    ("wall time (hyperfine mean)", program["mean"] * 1e3, gnuplot["mean"] * 1e3, "ms",
+     wall_goal),
+    ("CPU user+system (hyperfine)", (program["user"] + program["system"]) * 1e3,
+     (gnuplot["user"] + gnuplot["system"]) * 1e3, "ms", cpu_goal),
+    ("peak memory (/usr/bin/time)", mine["rss"], theirs["rss"], "KiB", memory_goal),
+    ("process alone: wall", mine["alone_wall"] * 1e3, theirs["alone_wall"] * 1e3, "ms", None),
+    ("process alone: CPU", mine["alone_cpu"] * 1e3, theirs["alone_cpu"] * 1e3, "ms", None),
+    ("process alone: max RSS", mine["alone_rss"], theirs["alone_rss"], "KiB", None),
+]
+met = True
+print(f"{'':30}{'kelvoran':>14}{'gnuplot':>14}{'ratio':>7}{'goal':>6}")
+for label, kelvoran, reference, unit, goal in table:
+    ratio = kelvoran / reference
+    met = met and (goal is None or ratio <= goal)
+    verdict = "" if goal is None else ("  met" if ratio <= goal else "  MISSED")
+    goal_text = "" if goal is None else f"{goal:.2f}"
+    print(f"{label:30}{kelvoran:10.2f} {unit:3}{reference:10.2f} {unit:3}{ratio:7.2f}"
+          f"{goal_text:>6}{verdict}")
+print(f"wall standard deviation: kelvoran {program['stddev'] * 1e3:.2f} ms, "
+      f"gnuplot {gnuplot['stddev'] * 1e3:.2f} ms (medians of memory, means of the rest)")
+sys.exit(0 if met else 1)
+PY
+done
+exit $verdict
