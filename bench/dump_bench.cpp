@@ -1,4 +1,4 @@
-// The two screen dumps of a 640 x 480 screen through the printer channel into a file, for
+// The two screen dumps of a 640 x 480 screen, read back through the graphics library, through the printer channel into a file, for
 // every printer code that prints. Each iteration is one print: the dump, and the job handed on
 // to the file as the program's next key wait would.
 #include <benchmark/benchmark.h>
@@ -9,31 +9,26 @@
 #include <string>
 
 #include "hardcopy/output_finishing.h"
+#include "hardcopy/plot_graphics_screen.h"
 #include "hardcopy/printer_channel.h"
 #include "hardcopy/screen_reader.h"
 #include "host/headless/headless_host.h"
 #include "host/printer_port.h"
 #include "pc/framebuffer.h"
 #include "pc/machine.h"
+#include "pc/runtime_keyboard.h"
+#include "pc/text_device.h"
+#include "plot/graphics.h"
+#include "plot/graphics_startup.h"
 
 namespace {
 
-// The framebuffer read through the outer window's viewport, as the graphics library's get
-// pixel reads it.
-class FramebufferScreen final : public hardcopy::ScreenReader {
+// The standard output of the graphics start-up, which only a failure would use.
+class SilentConsole final : public pc::TextDevice {
  public:
-  FramebufferScreen(const pc::Framebuffer& framebuffer, hardcopy::Viewport viewport)
-      : framebuffer_(framebuffer), viewport_(viewport) {}
-  hardcopy::Viewport GetViewport() const override { return viewport_; }
-  int GetPixel(int x, int y) const override {
-    const int sx = viewport_.left + x;
-    const int sy = viewport_.top + y;
-    return framebuffer_.Contains(sx, sy) ? framebuffer_.at(sx, sy) : 0;
-  }
-
- private:
-  const pc::Framebuffer& framebuffer_;
-  hardcopy::Viewport viewport_;
+  void Write(std::string_view) override {}
+  void Flush() override {}
+  std::string ReadLine(std::size_t) override { return {}; }
 };
 
 // A plot-like picture: a frame, axes, and a scatter of 3 x 3 markers.
@@ -74,8 +69,18 @@ void BM_PrintScreen(benchmark::State& state) {
   pc::VirtualClock clock;
   host::HeadlessHost headless(clock);
   pc::Machine machine(headless, *port, clock);
+  SilentConsole console;
+  machine.BindConsole(&console);
+  pc::RunTimeKeyboard keyboard(machine);
+  plot::Graphics graphics(machine);
+  const plot::GraphicsServices services{machine, keyboard, graphics};
+  plot::RegisterLinkedGraphics(services);
+  plot::GraphicsState graphics_state;
+  plot::StartGraphics(services, graphics_state);
   PaintPlot(machine.framebuffer);
-  const FramebufferScreen screen(machine.framebuffer, {4, 4, 635, 475});
+  // The outer window, as the plot leaves it for the dump.
+  graphics.SetViewPort(4, 4, 635, 475, true);
+  const hardcopy::PlotGraphicsScreen screen(graphics);
   hardcopy::PrinterChannels channels;
   hardcopy::SetUpPrinterChannels(channels, machine);
 

@@ -1,6 +1,7 @@
 #include "hardcopy/epson_dump.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace hardcopy {
 namespace {
@@ -51,15 +52,21 @@ void EpsonDump(const ScreenReader& screen, EpsonChannel& channel, std::int16_t c
   band_header[header_size++] = static_cast<std::uint8_t>(width & 0xFF);
   band_header[header_size++] = static_cast<std::uint8_t>(width >> 8);
 
+  // The band's rows are read from the screen in one go before its columns are built.
+  std::vector<std::uint8_t> band(static_cast<std::size_t>(kBandRows) * width);
   for (int band_top = 0; band_top <= last_row; band_top += kBandRows) {
     Write(channel, std::span<const std::uint8_t>(band_header, header_size));
     // Only the final band can be short; its missing rows leave the low bits 0.
     const int rows = band_top + kBandRows - 1 <= last_row ? kBandRows : last_row - band_top + 1;
+    for (int j = 0; j < rows; ++j) {
+      screen.ReadInkRow(band_top + j, width, band.data() + static_cast<std::size_t>(j) * width);
+    }
     for (int x = 0; x < width; ++x) {
       std::uint8_t column = 0;
       for (int j = 0; j < rows; ++j) {
-        if (screen.GetPixel(x, band_top + j) != 0)
+        if (band[static_cast<std::size_t>(j) * width + static_cast<std::size_t>(x)] != 0) {
           column |= static_cast<std::uint8_t>(kTopPin >> j);
+        }
       }
       // Each column byte is a write of its own: it reaches the port before the next is read.
       WriteByte(channel, column);

@@ -37,10 +37,13 @@ int PclRowLength(int width) {
 
 void PclRow(PclRaster& raster, int y) {
   raster.record.assign(raster.row_header.begin(), raster.row_header.end());
+  // Eight pixels a byte: a width of 8k + 7 reads the column just right of the viewport.
+  raster.ink.resize(8 * static_cast<std::size_t>(raster.row_length));
+  raster.screen.ReadInkRow(y, 8 * raster.row_length, raster.ink.data());
   for (int i = 0; i < raster.row_length; ++i) {
     std::uint8_t dots = 0;
     for (int j = 0; j < 8; ++j) {
-      if (raster.screen.GetPixel(8 * i + j, y) != 0) {
+      if (raster.ink[static_cast<std::size_t>(8 * i + j)] != 0) {
         dots |= static_cast<std::uint8_t>(kLeftmostDot >> j);
       }
     }
@@ -61,7 +64,7 @@ void PclDump(const ScreenReader& screen, LaserChannel& channel, std::int16_t dot
   Write(channel, kCursorToColumn5);
   Write(channel, kStartRaster);
 
-  PclRaster raster{screen, channel, PclRowLength(width), {}, {}};
+  PclRaster raster{screen, channel, PclRowLength(width), {}, {}, {}};
   raster.row_header = Command("*b", std::to_string(raster.row_length), 'W');  // transfer row
   raster.record.reserve(raster.row_header.size() + static_cast<std::size_t>(raster.row_length));
   for (int y = 0; y <= last_row; ++y) PclRow(raster, y);

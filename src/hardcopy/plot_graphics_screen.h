@@ -16,6 +16,9 @@ class PlotGraphicsScreen final : public GraphicsScreen {
 
   Viewport GetViewport() const override;
   int GetPixel(int x, int y) const override { return graphics_.GetPixel(x, y); }
+  void ReadInkRow(int y, int count, std::uint8_t* ink) const override {
+    graphics_.ReadInkRow(y, count, ink);
+  }
   void CloseGraph() override { graphics_.CloseGraph(); }
 
  private:

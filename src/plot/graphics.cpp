@@ -280,6 +280,18 @@ int Graphics::GetPixel(int x, int y) const {
   return machine_.framebuffer.at(screen_x, screen_y);
 }
 
+void Graphics::ReadInkRow(int y, int count, std::uint8_t* ink) const {
+  std::fill(ink, ink + count, 0);
+  const pc::Framebuffer& screen = machine_.framebuffer;
+  const int screen_y = y + viewport_.top;
+  if (!initialised_ || screen_y < 0 || screen_y >= screen.height) return;
+  // The part of the row that lies on the screen, in viewport columns.
+  const int first = std::max(0, -viewport_.left);
+  const int end = std::min(count, screen.width - viewport_.left);
+  const std::uint8_t* row = screen.pixels.data() + static_cast<std::size_t>(screen_y) * screen.width;
+  for (int x = first; x < end; ++x) ink[x] = row[x + viewport_.left] != 0;
+}
+
 void Graphics::RestoreCrtMode() {
   if (!in_graphics_mode()) return;
   machine_.framebuffer.active = false;

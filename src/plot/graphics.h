@@ -137,6 +137,8 @@ class Graphics {
   void PutPixel(int x, int y, int colour);
   // Colour of the screen pixel at (x, y) relative to the current viewport; 0 off the screen.
   int GetPixel(int x, int y) const;
+  // For x from 0 to count - 1: whether GetPixel(x, y) is not 0.
+  void ReadInkRow(int y, int count, std::uint8_t* ink) const;
 
   // Back to the text mode in use before graphics started; nothing when graphics is closed.
   void RestoreCrtMode();
