@@ -1,5 +1,6 @@
 #include "hardcopy/epson_dump.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -11,8 +12,22 @@ constexpr std::uint8_t kEscape = 0x1B;
 // bands touch without gaps.
 constexpr std::uint8_t kBandLineSpacing[] = {kEscape, '3', 24};
 constexpr int kBandRows = 8;
-// The top row of a band fires the top pin, the most significant bit of a column byte.
-constexpr std::uint8_t kTopPin = 0x80;
+
+// The 8 x 8 block of pixels whose rows are row[0], row[stride], ... (8 pixels a byte, the
+// leftmost in the most significant bit), turned so that byte k of the result (from the most
+// significant) is pixel column k with the top row in its most significant bit: the column
+// bytes of a band. The three exchange steps swap ever larger sub-blocks across the diagonal.
+std::uint64_t TransposeBits(const std::uint8_t* row, int stride) {
+  std::uint64_t x = 0;
+  for (int j = 0; j < 8; ++j) x = x << 8 | row[j * stride];
+  std::uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAULL;
+  x ^= t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCULL;
+  x ^= t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ULL;
+  x ^= t ^ (t << 28);
+  return x;
+}
 
 }  // namespace
 
@@ -52,24 +67,23 @@ void EpsonDump(const ScreenReader& screen, EpsonChannel& channel, std::int16_t c
   band_header[header_size++] = static_cast<std::uint8_t>(width & 0xFF);
   band_header[header_size++] = static_cast<std::uint8_t>(width >> 8);
 
-  // The band's rows are read from the screen in one go before its columns are built.
-  std::vector<std::uint8_t> band(static_cast<std::size_t>(kBandRows) * width);
+  // The band's rows are read from the screen before its columns are built, 8 pixels a byte.
+  const int row_bytes = (width + 7) / 8;
+  std::vector<std::uint8_t> band(static_cast<std::size_t>(kBandRows * row_bytes));
   for (int band_top = 0; band_top <= last_row; band_top += kBandRows) {
     Write(channel, std::span<const std::uint8_t>(band_header, header_size));
     // Only the final band can be short; its missing rows leave the low bits 0.
     const int rows = band_top + kBandRows - 1 <= last_row ? kBandRows : last_row - band_top + 1;
+    std::fill(band.begin(), band.end(), 0);
     for (int j = 0; j < rows; ++j) {
-      screen.ReadInkRow(band_top + j, width, band.data() + static_cast<std::size_t>(j) * width);
+      screen.ReadInkBits(band_top + j, row_bytes, band.data() + j * row_bytes);
     }
-    for (int x = 0; x < width; ++x) {
-      std::uint8_t column = 0;
-      for (int j = 0; j < rows; ++j) {
-        if (band[static_cast<std::size_t>(j) * width + static_cast<std::size_t>(x)] != 0) {
-          column |= static_cast<std::uint8_t>(kTopPin >> j);
-        }
+    for (int byte = 0; byte < row_bytes; ++byte) {
+      const std::uint64_t columns = TransposeBits(band.data() + byte, row_bytes);
+      for (int k = 0; k < 8 && 8 * byte + k < width; ++k) {
+        // Each column byte is a write of its own: it reaches the port before the next is sent.
+        WriteByte(channel, static_cast<std::uint8_t>(columns >> (56 - 8 * k)));
       }
-      // Each column byte is a write of its own: it reaches the port before the next is read.
-      WriteByte(channel, column);
     }
     WriteLineEnd(channel);
   }

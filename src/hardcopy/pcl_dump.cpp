@@ -11,8 +11,6 @@ constexpr std::uint8_t kPrinterReset[] = {kEscape, 'E'};                    // E
 constexpr std::uint8_t kCursorToColumn5[] = {kEscape, '&', 'a', '5', 'C'};  // ESC & a 5 C
 constexpr std::uint8_t kStartRaster[] = {kEscape, '*', 'r', '1', 'A'};      // at the cursor
 constexpr std::uint8_t kEndRaster[] = {kEscape, '*', 'r', 'B'};
-// The leftmost pixel of 8 is the most significant bit of a raster byte.
-constexpr std::uint8_t kLeftmostDot = 0x80;
 
 std::vector<std::uint8_t> Command(std::string_view prefix, std::string_view value, char end) {
   std::vector<std::uint8_t> bytes{kEscape};
@@ -38,17 +36,9 @@ int PclRowLength(int width) {
 void PclRow(PclRaster& raster, int y) {
   raster.record.assign(raster.row_header.begin(), raster.row_header.end());
   // Eight pixels a byte: a width of 8k + 7 reads the column just right of the viewport.
-  raster.ink.resize(8 * static_cast<std::size_t>(raster.row_length));
-  raster.screen.ReadInkRow(y, 8 * raster.row_length, raster.ink.data());
-  for (int i = 0; i < raster.row_length; ++i) {
-    std::uint8_t dots = 0;
-    for (int j = 0; j < 8; ++j) {
-      if (raster.ink[static_cast<std::size_t>(8 * i + j)] != 0) {
-        dots |= static_cast<std::uint8_t>(kLeftmostDot >> j);
-      }
-    }
-    raster.record.push_back(dots);
-  }
+  const std::size_t header_size = raster.record.size();
+  raster.record.resize(header_size + static_cast<std::size_t>(raster.row_length));
+  raster.screen.ReadInkBits(y, raster.row_length, raster.record.data() + header_size);
   Write(raster.channel, raster.record);
 }
 
@@ -64,7 +54,7 @@ void PclDump(const ScreenReader& screen, LaserChannel& channel, std::int16_t dot
   Write(channel, kCursorToColumn5);
   Write(channel, kStartRaster);
 
-  PclRaster raster{screen, channel, PclRowLength(width), {}, {}, {}};
+  PclRaster raster{screen, channel, PclRowLength(width), {}, {}};
   raster.row_header = Command("*b", std::to_string(raster.row_length), 'W');  // transfer row
   raster.record.reserve(raster.row_header.size() + static_cast<std::size_t>(raster.row_length));
   for (int y = 0; y <= last_row; ++y) PclRow(raster, y);

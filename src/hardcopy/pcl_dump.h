@@ -16,7 +16,6 @@ struct PclRaster {
   int row_length = 0;                    // bytes of raster data per row
   std::vector<std::uint8_t> row_header;  // ESC * b <row_length> W
   std::vector<std::uint8_t> record;      // the row record being built, reused row after row
-  std::vector<std::uint8_t> ink;         // the row read from the screen, one byte a pixel
 };
 
 // The resolution as the raster resolution command carries it: right-aligned in 3 characters.

@@ -16,8 +16,8 @@ class PlotGraphicsScreen final : public GraphicsScreen {
 
   Viewport GetViewport() const override;
   int GetPixel(int x, int y) const override { return graphics_.GetPixel(x, y); }
-  void ReadInkRow(int y, int count, std::uint8_t* ink) const override {
-    graphics_.ReadInkRow(y, count, ink);
+  void ReadInkBits(int y, int byte_count, std::uint8_t* bits) const override {
+    graphics_.ReadInkBits(y, byte_count, bits);
   }
   void CloseGraph() override { graphics_.CloseGraph(); }
 

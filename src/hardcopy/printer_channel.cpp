@@ -70,7 +70,12 @@ void Write(PrinterChannel& channel, std::span<const std::uint8_t> bytes,
 }
 
 void WriteByte(PrinterChannel& channel, std::uint8_t byte, const pc::CodeLocation& where) {
-  Write(channel, std::span<const std::uint8_t>(&byte, 1), where);
+  // Every write ends by sending all it stored, so a single byte never fills the buffer.
+  assert(channel.pending == 0);
+  channel.buffer[channel.pending++] = byte;
+  if (const int result = SendPending(channel); result != send_result::kOk) {
+    pc::RunTimeError(result, where);
+  }
 }
 
 void WriteLineEnd(PrinterChannel& channel, std::span<const std::uint8_t> bytes,

@@ -19,10 +19,17 @@ class ScreenReader {
   virtual Viewport GetViewport() const = 0;
   // Colour of the pixel at (x, y) relative to the viewport's top-left corner; 0 off the screen.
   virtual int GetPixel(int x, int y) const = 0;
-  // Whether each of the `count` pixels from column 0 of row y is ink (not colour 0): the same
-  // as `count` GetPixel calls, in one go, which is what keeps a dump quick.
-  virtual void ReadInkRow(int y, int count, std::uint8_t* ink) const {
-    for (int x = 0; x < count; ++x) ink[x] = GetPixel(x, y) != 0;
+  // Row y as `byte_count` bytes of 8 pixels from column 0, the leftmost pixel in the most
+  // significant bit, a bit set for ink (not colour 0): the same as 8 GetPixel calls a byte, in
+  // one go, which is what keeps a dump quick.
+  virtual void ReadInkBits(int y, int byte_count, std::uint8_t* bits) const {
+    for (int i = 0; i < byte_count; ++i) {
+      std::uint8_t byte = 0;
+      for (int j = 0; j < 8; ++j) {
+        if (GetPixel(8 * i + j, y) != 0) byte |= static_cast<std::uint8_t>(0x80 >> j);
+      }
+      bits[i] = byte;
+    }
   }
 };
 

@@ -1,7 +1,9 @@
 #include "plot/graphics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "plot/bitmap_font.h"
@@ -280,16 +282,42 @@ int Graphics::GetPixel(int x, int y) const {
   return machine_.framebuffer.at(screen_x, screen_y);
 }
 
-void Graphics::ReadInkRow(int y, int count, std::uint8_t* ink) const {
-  std::fill(ink, ink + count, 0);
+namespace {
+
+// Eight pixels (one byte each, the first in the lowest byte) to one byte with a bit set for
+// every pixel that is not 0, the first pixel in the most significant bit. The mask keeps the
+// high bit of each byte that is not 0; the multiplication gathers those eight bits, each to its
+// own place in the top byte (their other products land at distinct places, so nothing carries).
+std::uint8_t InkByte(std::uint64_t pixels) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t nonzero = (((pixels & kLow7) + kLow7) | pixels) & ~kLow7;
+  return static_cast<std::uint8_t>(((nonzero >> 7) * 0x8040201008040201ULL) >> 56);
+}
+
+}  // namespace
+
+void Graphics::ReadInkBits(int y, int byte_count, std::uint8_t* bits) const {
+  static_assert(std::endian::native == std::endian::little, "InkByte reads pixels little-endian");
   const pc::Framebuffer& screen = machine_.framebuffer;
   const int screen_y = y + viewport_.top;
-  if (!initialised_ || screen_y < 0 || screen_y >= screen.height) return;
-  // The part of the row that lies on the screen, in viewport columns.
-  const int first = std::max(0, -viewport_.left);
-  const int end = std::min(count, screen.width - viewport_.left);
-  const std::uint8_t* row = screen.pixels.data() + static_cast<std::size_t>(screen_y) * screen.width;
-  for (int x = first; x < end; ++x) ink[x] = row[x + viewport_.left] != 0;
+  const bool row_on_screen = initialised_ && screen_y >= 0 && screen_y < screen.height;
+  for (int i = 0; i < byte_count; ++i) {
+    const int screen_x = viewport_.left + 8 * i;
+    if (row_on_screen && screen_x >= 0 && screen_x + 8 <= screen.width) {
+      std::uint64_t pixels;
+      std::memcpy(&pixels,
+                  &screen.pixels[static_cast<std::size_t>(screen_y) * screen.width +
+                                 static_cast<std::size_t>(screen_x)],
+                  sizeof pixels);
+      bits[i] = InkByte(pixels);
+      continue;
+    }
+    std::uint8_t byte = 0;
+    for (int j = 0; j < 8; ++j) {
+      if (GetPixel(8 * i + j, y) != 0) byte |= static_cast<std::uint8_t>(0x80 >> j);
+    }
+    bits[i] = byte;
+  }
 }
 
 void Graphics::RestoreCrtMode() {

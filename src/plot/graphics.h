@@ -137,8 +137,9 @@ class Graphics {
   void PutPixel(int x, int y, int colour);
   // Colour of the screen pixel at (x, y) relative to the current viewport; 0 off the screen.
   int GetPixel(int x, int y) const;
-  // For x from 0 to count - 1: whether GetPixel(x, y) is not 0.
-  void ReadInkRow(int y, int count, std::uint8_t* ink) const;
+  // Row y from column 0 as `byte_count` bytes of 8 pixels, the leftmost in the most
+  // significant bit, a bit set where GetPixel is not 0.
+  void ReadInkBits(int y, int byte_count, std::uint8_t* bits) const;
 
   // Back to the text mode in use before graphics started; nothing when graphics is closed.
   void RestoreCrtMode();

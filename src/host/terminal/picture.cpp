@@ -276,6 +276,10 @@ struct PicturePainter::ChafaState {
 
 PicturePainter::PicturePainter(GraphicsProtocol protocol)
     : protocol_(protocol), chafa_(new ChafaState) {
+  // A picture of at most 720 x 480 pixels in a few colours is drawn sooner by one thread than
+  // by a pool sized by the processor count, whose start-up and hand-offs cost more CPU time
+  // than the work itself.
+  chafa_set_n_threads(1);
   gchar** environment = g_get_environ();
   chafa_->term_info = DetectTerminal(environment);
   g_strfreev(environment);
