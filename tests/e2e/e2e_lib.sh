@@ -7,6 +7,8 @@ BUILD_DIR=$(cd "${1:?build folder}" && pwd)
 SOURCE_DIR=$(cd "${2:?source folder}" && pwd)
 PROGRAM=$BUILD_DIR/kelvoran-plot
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# In a sanitizer build: what the terminal library keeps for good is not ours to free.
+export LSAN_OPTIONS=suppressions=$SOURCE_DIR/tests/e2e/lsan.supp
 unset TMUX
 
 # A socket of our own, so that tests can run side by side and never touch a user's tmux.

@@ -18,6 +18,8 @@ run_faulty() {
   mkdir -p "$WORK/$name"
   cat >"$WORK/$name/traced.sh" <<SCRIPT
 #!/bin/sh
+# The leak checker of a sanitizer build cannot run under a tracer.
+export ASAN_OPTIONS=detect_leaks=0
 exec strace -f -o "$WORK/$name/strace.log" -P "$path" -e trace=openat,read,write \
   -e inject=$injection "$REAL_PROGRAM"
 SCRIPT
