@@ -53,8 +53,7 @@ trap 'rm -rf "$work"' EXIT
 drive=$work/drive_session
 "${CC:-cc}" -std=c11 -O2 -Wall -Wextra -o "$drive" "$root/bench/drive_session.c"
 
-# The program takes a file name of at most 20 characters, so both run in the project folder
-# and name the data file relative to it.
+# Both run in the project folder and name the data file relative to it.
 cd "$root"
 data=$(ls examples/iris*.dat | head -n 1)
 vertical_label="Sepal and petal (cm)"
