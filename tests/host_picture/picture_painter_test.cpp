@@ -222,6 +222,23 @@ TEST(PicturePainterTest, RepaintAfterResizeUsesTheNewPlacement) {
   EXPECT_EQ(DecodeSymbols(out, 80, 24).error, "");
 }
 
+// A print draws the same plot again: the same picture comes back without a new run through
+// chafa, but a single changed pixel is painted afresh.
+TEST(PicturePainterTest, RepaintsAChangedPictureAndReusesAnUnchangedOne) {
+  PicturePainter painter(GraphicsProtocol::kSixel);
+  pc::Framebuffer framebuffer = FrameOnly(640, 480);
+  const std::string first = painter.Paint(framebuffer, {80, 25, 0, 0});
+  for (int x = 100; x < 540; ++x) framebuffer.set(x, 240, kWhite);
+  const std::string changed = painter.Paint(framebuffer, {80, 25, 0, 0});
+  EXPECT_NE(changed, first);
+  const auto image = DecodeSixel(changed);
+  ASSERT_EQ(image.width, 640);
+  int lit_in_middle_column = 0;
+  for (int y = 4; y < image.height - 4; ++y) lit_in_middle_column += image.at(image.width / 2, y);
+  EXPECT_GT(lit_in_middle_column, 0) << "the new line is not in the repainted picture";
+  EXPECT_EQ(painter.Paint(FrameOnly(640, 480), {80, 25, 0, 0}), first);
+}
+
 // Sets environment variables for one test and puts the old values back.
 class ScopedEnvironment {
  public:

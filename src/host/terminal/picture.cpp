@@ -267,6 +267,20 @@ struct PicturePainter::ChafaState {
   int canvas_cell_width_px = 0;
   int canvas_cell_height_px = 0;
   std::vector<std::uint32_t> image;
+  // The last picture painted and its bytes: every print draws the same plot again, and the
+  // same picture for the same terminal needs no second run through chafa.
+  pc::Framebuffer painted;
+  TerminalGeometry painted_for;
+  std::string painted_bytes;
+
+  bool AlreadyPainted(const pc::Framebuffer& framebuffer, const TerminalGeometry& terminal) const {
+    return !painted_bytes.empty() && terminal.columns == painted_for.columns &&
+           terminal.rows == painted_for.rows &&
+           terminal.cell_width_px == painted_for.cell_width_px &&
+           terminal.cell_height_px == painted_for.cell_height_px &&
+           framebuffer.width == painted.width && framebuffer.height == painted.height &&
+           framebuffer.palette == painted.palette && framebuffer.pixels == painted.pixels;
+  }
 
   ~ChafaState() {
     if (canvas != nullptr) chafa_canvas_unref(canvas);
@@ -306,6 +320,7 @@ std::string PicturePainter::Paint(const pc::Framebuffer& framebuffer,
   const bool symbols = protocol_ == GraphicsProtocol::kSymbols;
 
   ChafaState& state = *chafa_;
+  if (state.AlreadyPainted(framebuffer, terminal)) return state.painted_bytes;
   if (state.canvas == nullptr || !(state.canvas_placement == placement_) ||
       state.canvas_cell_width_px != cell_width_px ||
       state.canvas_cell_height_px != cell_height_px) {
@@ -360,6 +375,9 @@ std::string PicturePainter::Paint(const pc::Framebuffer& framebuffer,
     out += text;
   }
   g_string_free(printed, TRUE);
+  state.painted = framebuffer;
+  state.painted_for = terminal;
+  state.painted_bytes = out;
   return out;
 }
 
