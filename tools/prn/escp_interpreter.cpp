@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "prn/stream_printer.h"
+
 namespace prn {
 namespace {
 
@@ -76,14 +78,11 @@ int FixedParameterCount(std::uint8_t command) {
   }
 }
 
-class EscpPrinter {
+class EscpPrinter : StreamPrinter {
  public:
   EscpPrinter(std::span<const std::uint8_t> stream, const RenderOptions& options,
               const PageSink& sink)
-      : stream_(stream),
-        options_(options),
-        sink_(sink),
-        page_(options.paper, options.dots_per_inch),
+      : StreamPrinter(stream, options, sink),
         sheet_length_(static_cast<long>(options.paper.height_inch * kYUnitsPerInch + 0.5)) {}
 
   RenderResult Run() {
@@ -326,43 +325,12 @@ class EscpPrinter {
     }
   }
 
-  void EjectSheet(std::size_t offset) {
-    if (result_.pages >= options_.max_pages) {
-      Halt(offset, "more than " + std::to_string(options_.max_pages) + " pages");
-      return;
-    }
-    ++result_.pages;
-    if (!sink_(page_)) Halt(offset, "the page could not be written");
-    page_.Clear();
-  }
+  void EjectSheet(std::size_t offset) { EmitPage(offset); }
 
-  bool Need(std::size_t count, std::size_t start, const std::string& name) {
-    if (position_ + count <= stream_.size()) return true;
-    Fail(start, "the stream ends inside " + name);
-    return false;
-  }
-
-  void Fail(std::size_t offset, std::string message) {
-    if (!result_.error) result_.error = StreamError{offset, std::move(message)};
-  }
-
-  // Stops without finishing the sheet in the printer.
-  void Halt(std::size_t offset, std::string message) {
-    Fail(offset, std::move(message));
-    halted_ = true;
-  }
-
-  std::span<const std::uint8_t> stream_;
-  const RenderOptions& options_;
-  const PageSink& sink_;
-  Page page_;
   long sheet_length_;
-  std::size_t position_ = 0;
   long x_ = 0;
   long y_ = kTopOfForm;
   long line_spacing_ = kSixthInch;
-  bool halted_ = false;
-  RenderResult result_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "prn/pcl_raster.h"
+#include "prn/stream_printer.h"
 
 namespace prn {
 namespace {
@@ -56,14 +57,11 @@ int RasterResolution(double requested) {
   return 600;
 }
 
-class PclPrinter {
+class PclPrinter : StreamPrinter {
  public:
   PclPrinter(std::span<const std::uint8_t> stream, const RenderOptions& options,
              const PageSink& sink)
-      : stream_(stream),
-        options_(options),
-        sink_(sink),
-        page_(options.paper, options.dots_per_inch) {
+      : StreamPrinter(stream, options, sink) {
     Reset();
   }
 
@@ -443,37 +441,11 @@ class PclPrinter {
   }
 
   void Eject(std::size_t offset) {
-    if (result_.pages >= options_.max_pages) {
-      Halt(offset, "more than " + std::to_string(options_.max_pages) + " pages");
-      return;
-    }
-    ++result_.pages;
-    if (!sink_(page_)) Halt(offset, "the page could not be written");
-    page_.Clear();
+    EmitPage(offset);
     EndRaster();
     HomeCursor();
   }
 
-  bool Need(std::size_t count, std::size_t start, const std::string& name) {
-    if (position_ + count <= stream_.size()) return true;
-    Fail(start, "the stream ends inside " + name);
-    return false;
-  }
-
-  void Fail(std::size_t offset, std::string message) {
-    if (!result_.error) result_.error = StreamError{offset, std::move(message)};
-  }
-
-  void Halt(std::size_t offset, std::string message) {
-    Fail(offset, std::move(message));
-    halted_ = true;
-  }
-
-  std::span<const std::uint8_t> stream_;
-  const RenderOptions& options_;
-  const PageSink& sink_;
-  Page page_;
-  std::size_t position_ = 0;
   // The cursor, in inches from the logical page's left edge and from the top margin.
   double x_ = 0;
   double y_ = 0;
@@ -489,8 +461,6 @@ class PclPrinter {
   double raster_top_ = 0;
   long raster_rows_ = 0;
   std::vector<std::uint8_t> seed_row_;
-  bool halted_ = false;
-  RenderResult result_;
 };
 
 }  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "prn/page.h"
+#include "prn/render.h"
+
+namespace prn {
+
+// What both printers share: the stream and the place read in it, the sheet on the platen, the
+// pages handed out, and how a broken stream stops them.
+class StreamPrinter {
+ protected:
+  StreamPrinter(std::span<const std::uint8_t> stream, const RenderOptions& options,
+                const PageSink& sink)
+      : stream_(stream),
+        options_(options),
+        sink_(sink),
+        page_(options.paper, options.dots_per_inch) {}
+
+  // Hands the sheet to the sink and puts a blank one in; more pages than the cap stop the run.
+  void EmitPage(std::size_t offset) {
+    if (result_.pages >= options_.max_pages) {
+      Halt(offset, "more than " + std::to_string(options_.max_pages) + " pages");
+      return;
+    }
+    ++result_.pages;
+    if (!sink_(page_)) Halt(offset, "the page could not be written");
+    page_.Clear();
+  }
+
+  // True when `count` more bytes follow; otherwise the command that began at `start` is broken.
+  bool Need(std::size_t count, std::size_t start, const std::string& name) {
+    if (position_ + count <= stream_.size()) return true;
+    Fail(start, "the stream ends inside " + name);
+    return false;
+  }
+
+  // The first fault is the one reported.
+  void Fail(std::size_t offset, std::string message) {
+    if (!result_.error) result_.error = StreamError{offset, std::move(message)};
+  }
+
+  // Stops without finishing the sheet in the printer.
+  void Halt(std::size_t offset, std::string message) {
+    Fail(offset, std::move(message));
+    halted_ = true;
+  }
+
+  std::span<const std::uint8_t> stream_;
+  const RenderOptions& options_;
+  const PageSink& sink_;
+  Page page_;
+  std::size_t position_ = 0;
+  bool halted_ = false;
+  RenderResult result_;
+};
+
+}  // namespace prn
