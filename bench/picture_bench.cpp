@@ -61,11 +61,17 @@ pc::Framebuffer PlotLikePicture(int width, int height) {
 
 void Paint(benchmark::State& state, host::GraphicsProtocol protocol, int width, int height,
            host::TerminalGeometry terminal) {
+  // Two pictures a pixel apart, painted in turn: each paint is a redraw of a changed picture
+  // (an unchanged one comes back from the painter's last paint without any work).
   const pc::Framebuffer picture = PlotLikePicture(width, height);
+  pc::Framebuffer changed = picture;
+  changed.set(width / 2, height / 2, changed.at(width / 2, height / 2) == 0 ? 15 : 0);
   host::PicturePainter painter(protocol);
   std::size_t bytes = 0;
+  bool flip = false;
   for (auto _ : state) {
-    const std::string out = painter.Paint(picture, terminal);
+    flip = !flip;
+    const std::string out = painter.Paint(flip ? changed : picture, terminal);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }
