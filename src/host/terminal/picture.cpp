@@ -148,11 +148,12 @@ ChafaPixelMode PixelMode(GraphicsProtocol protocol) {
 }
 
 // Kitty and iTerm2 images carry RGB, exact. A sixel image defines its own colour registers:
-// chafa's fixed 240-colour palette (the 6x6x6 cube and the greys) comes within a few steps of
-// each of the 16 PC colours and halves the cost of a redraw against an adaptive palette, whose
-// pixel sort dominates. Symbols take the richest colours the terminal has.
+// chafa's fixed 16-colour palette holds black and white exactly, which nearly every plot is
+// drawn in, and comes within a shade of the other PC colours; it costs far less per picture
+// (about 40% of a first paint) than the 240-colour palette or an adaptive one, whose pixel
+// sort dominates. Symbols take the richest colours the terminal has.
 ChafaCanvasMode CanvasMode(GraphicsProtocol protocol, const ChafaTermInfo* info) {
-  if (protocol == GraphicsProtocol::kSixel) return CHAFA_CANVAS_MODE_INDEXED_240;
+  if (protocol == GraphicsProtocol::kSixel) return CHAFA_CANVAS_MODE_INDEXED_16;
   if (protocol != GraphicsProtocol::kSymbols ||
       chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
     return CHAFA_CANVAS_MODE_TRUECOLOR;
