@@ -10,8 +10,8 @@ keys C-c
 expect_restored_end 255
 expect_text_at 5 1 "Enter KELVORAN DATA file name:  ^C" 1
 
-# A terminating signal from outside: restored, and the status is the signal's own.
-for signal in TERM HUP QUIT; do
+# A terminating or fatal signal from outside: restored, and the status is the signal's own.
+for signal in TERM HUP QUIT ABRT SEGV; do
   start_program "signal_$signal"
   wait_for_prompt
   kill -s "$signal" "$(program_pid)"
