@@ -1,6 +1,6 @@
-// The two screen dumps of a 640 x 480 screen, read back through the graphics library, through the printer channel into a file, for
-// every printer code that prints. Each iteration is one print: the dump, and the job handed on
-// to the file as the program's next key wait would.
+// The two screen dumps of a 640 x 480 screen, read back through the graphics library, through the
+// printer channel into a file, for every printer code that prints. Each iteration is one print: the
+// dump, and the job handed on to the file as the program's next key wait would.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -200,13 +200,12 @@ void Program::ShowPlotAndRunMenus() {
 
   // Print in the first menu always passes through the printer menu first. Its instructions
   // are shown while the flag still says display only, so their printing lines are left out.
-  const std::int16_t first =
-      RunFirstOperationPass(menu_unit_, menus_, printer_code_, [this] {
-        hardcopy::ShowInstructions(machine_, keyboard_, print_mode_);
-        print_mode_ = hardcopy::print_mode::kPrint;
-        DrawPlot();
-        print_mode_ = hardcopy::print_mode::kDisplayOnly;
-      });
+  const std::int16_t first = RunFirstOperationPass(menu_unit_, menus_, printer_code_, [this] {
+    hardcopy::ShowInstructions(machine_, keyboard_, print_mode_);
+    print_mode_ = hardcopy::print_mode::kPrint;
+    DrawPlot();
+    print_mode_ = hardcopy::print_mode::kDisplayOnly;
+  });
   graphics_.RestoreCrtMode();
   if (first == kQuitCode) pc::Halt(0);
 

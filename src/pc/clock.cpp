@@ -13,7 +13,8 @@ std::uint64_t RealClock::NowMs() const {
 }
 
 void RealClock::SleepMs(std::uint32_t delay_ms) {
-  timespec left{static_cast<time_t>(delay_ms / 1000), static_cast<long>(delay_ms % 1000) * 1000000L};
+  timespec left{static_cast<time_t>(delay_ms / 1000),
+                static_cast<long>(delay_ms % 1000) * 1000000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
 }

@@ -25,8 +25,7 @@ HeadlessHost& HeadlessHost::CtrlBreak() {
   return *this;
 }
 
-void HeadlessHost::TakeSnapshot(pc::Machine& machine, Snapshot::Wait wait,
-                                std::uint32_t delay_ms) {
+void HeadlessHost::TakeSnapshot(pc::Machine& machine, Snapshot::Wait wait, std::uint32_t delay_ms) {
   Snapshot shot;
   shot.wait = wait;
   shot.time_ms = clock_.NowMs();
