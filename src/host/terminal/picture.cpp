@@ -351,7 +351,9 @@ std::string PicturePainter::Paint(const pc::Framebuffer& framebuffer,
     }
     FillImage(ScaleLitPixels(framebuffer, image_width, image_height), framebuffer, state.image);
   }
-  chafa_canvas_draw_all_pixels(state.canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
+  // Every pixel is opaque, so the premultiplied form is the same picture and spares chafa a
+  // conversion.
+  chafa_canvas_draw_all_pixels(state.canvas, CHAFA_PIXEL_RGBA8_PREMULTIPLIED,
                                reinterpret_cast<const guint8*>(state.image.data()), image_width,
                                image_height, image_width * 4);
   GString* printed = chafa_canvas_print(state.canvas, state.term_info);
