@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libncurses-dev libchafa-dev libglib2.0-dev
   libpng-dev libgtest-dev libgmock-dev libbenchmark-dev tmux)
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(strace locales python3)
+  packages+=(strace locales procps)
 fi
 
 missing=()
