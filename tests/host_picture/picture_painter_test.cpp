@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -220,6 +222,33 @@ TEST(PicturePainterTest, RepaintAfterResizeUsesTheNewPlacement) {
   EXPECT_EQ(painter.placement(), (PicturePlacement{0, 9, 23, 61}));
   EXPECT_TRUE(StartsWith(out, "\x1b[1;10H"));
   EXPECT_EQ(DecodeSymbols(out, 80, 24).error, "");
+}
+
+// Outside a UTF-8 locale the symbols are ASCII characters, and a one-pixel frame still shows
+// on the picture's first and last rows.
+TEST(PicturePainterTest, AsciiSymbolsKeepTheFrameWithoutUnicode) {
+  PicturePainter painter(GraphicsProtocol::kSymbols, PicturePainter::Symbols::kAscii);
+  const std::string out = painter.Paint(FrameOnly(640, 480), {80, 24, 0, 0});
+  // The text of each row, escape sequences left out; a row starts at each cursor move.
+  std::vector<std::string> rows;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < out.size() && !(out[end] >= '@' && out[end] <= '~')) ++end;
+      if (end < out.size() && out[end] == 'H') rows.emplace_back();
+      i = end;
+      continue;
+    }
+    ASSERT_LT(static_cast<unsigned char>(out[i]), 0x80) << "byte " << i << " is not ASCII";
+    ASSERT_FALSE(rows.empty());
+    rows.back().push_back(out[i]);
+  }
+  ASSERT_EQ(rows.size(), 23u);
+  for (const std::size_t row : {std::size_t{0}, rows.size() - 1}) {
+    const std::size_t lit = static_cast<std::size_t>(
+        std::count_if(rows[row].begin(), rows[row].end(), [](char c) { return c != ' '; }));
+    EXPECT_GT(lit, rows[row].size() * 9 / 10) << "row " << row << ": \"" << rows[row] << "\"";
+  }
 }
 
 // A print draws the same plot again: the same picture comes back without a new run through

@@ -169,7 +169,8 @@ ChafaCanvasMode CanvasMode(GraphicsProtocol protocol, const ChafaTermInfo* info)
 }
 
 ChafaCanvas* NewCanvas(const PicturePlacement& placement, int cell_width_px, int cell_height_px,
-                       GraphicsProtocol protocol, const ChafaTermInfo* term_info) {
+                       bool ascii_symbols, GraphicsProtocol protocol,
+                       const ChafaTermInfo* term_info) {
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, placement.columns, placement.rows);
   chafa_canvas_config_set_cell_geometry(config, cell_width_px, cell_height_px);
@@ -185,9 +186,18 @@ ChafaCanvas* NewCanvas(const PicturePlacement& placement, int cell_width_px, int
   chafa_canvas_config_set_optimizations(config, CHAFA_OPTIMIZATION_REUSE_ATTRIBUTES);
   if (protocol == GraphicsProtocol::kSymbols) {
     ChafaSymbolMap* map = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(
-        map, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
-                                          CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD));
+    if (ascii_symbols) {
+      // A few ASCII characters whose ink sits where a cell's halves and corners are, so a
+      // thin line stays a line: the rest of ASCII would draw it with letters.
+      for (const char c : std::string_view(" #\"_|-',.`")) {
+        chafa_symbol_map_add_by_range(map, static_cast<gunichar>(c), static_cast<gunichar>(c));
+      }
+    } else {
+      // Block elements show every 2 x 2 pattern of a cell exactly.
+      chafa_symbol_map_add_by_tags(
+          map, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
+                                            CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD));
+    }
     chafa_canvas_config_set_symbol_map(config, map);
     chafa_symbol_map_unref(map);
   }
@@ -289,8 +299,8 @@ struct PicturePainter::ChafaState {
   }
 };
 
-PicturePainter::PicturePainter(GraphicsProtocol protocol)
-    : protocol_(protocol), chafa_(new ChafaState) {
+PicturePainter::PicturePainter(GraphicsProtocol protocol, Symbols symbols)
+    : protocol_(protocol), symbols_(symbols), chafa_(new ChafaState) {
   // A picture of at most 720 x 480 pixels in a few colours is drawn sooner by one thread than
   // by a pool sized by the processor count, whose start-up and hand-offs cost more CPU time
   // than the work itself.
@@ -326,7 +336,8 @@ std::string PicturePainter::Paint(const pc::Framebuffer& framebuffer,
       state.canvas_cell_width_px != cell_width_px ||
       state.canvas_cell_height_px != cell_height_px) {
     if (state.canvas != nullptr) chafa_canvas_unref(state.canvas);
-    state.canvas = NewCanvas(placement_, cell_width_px, cell_height_px, protocol_, state.term_info);
+    state.canvas = NewCanvas(placement_, cell_width_px, cell_height_px, symbols_ == Symbols::kAscii,
+                             protocol_, state.term_info);
     state.canvas_placement = placement_;
     state.canvas_cell_width_px = cell_width_px;
     state.canvas_cell_height_px = cell_height_px;

@@ -47,7 +47,10 @@ std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int
 class PicturePainter {
  public:
   // `protocol` kAuto asks chafa's detection from the environment.
-  explicit PicturePainter(GraphicsProtocol protocol);
+  // Which characters symbols may be drawn with: a terminal outside a UTF-8 locale gets ASCII.
+  enum class Symbols { kUnicodeBlocks, kAscii };
+
+  explicit PicturePainter(GraphicsProtocol protocol, Symbols symbols = Symbols::kUnicodeBlocks);
   ~PicturePainter();
   PicturePainter(const PicturePainter&) = delete;
   PicturePainter& operator=(const PicturePainter&) = delete;
@@ -65,6 +68,7 @@ class PicturePainter {
 
  private:
   GraphicsProtocol protocol_;
+  Symbols symbols_;
   PicturePlacement placement_;
   struct ChafaState;
   ChafaState* chafa_ = nullptr;

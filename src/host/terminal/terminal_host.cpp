@@ -299,7 +299,11 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
       framebuffer.width == shown_picture_.width && framebuffer.height == shown_picture_.height &&
       framebuffer.palette == shown_picture_.palette && framebuffer.pixels == shown_picture_.pixels;
   if (same) return;
-  if (!painter_) painter_ = std::make_unique<PicturePainter>(options_.graphics);
+  if (!painter_) {
+    painter_ = std::make_unique<PicturePainter>(
+        options_.graphics, charset_ == Charset::kUtf8 ? PicturePainter::Symbols::kUnicodeBlocks
+                                                      : PicturePainter::Symbols::kAscii);
+  }
   if (picture_shown_) WriteToTerminal(painter_->Erase());
   // The terminal is cleared through ncurses, so that it knows the screen is blank, and its
   // output flushed before the picture's bytes go straight to the terminal.
