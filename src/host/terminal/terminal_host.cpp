@@ -304,7 +304,10 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
         options_.graphics, charset_ == Charset::kUtf8 ? PicturePainter::Symbols::kUnicodeBlocks
                                                       : PicturePainter::Symbols::kAscii);
   }
-  if (picture_shown_) WriteToTerminal(painter_->Erase());
+  if (picture_shown_) {
+    WriteToTerminal(painter_->Erase());
+    BlankTerminal();
+  }
   // The terminal is cleared through ncurses, so that it knows the screen is blank, and its
   // output flushed before the picture's bytes go straight to the terminal.
   erase();
@@ -325,8 +328,22 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
   full_redraw_ = false;
 }
 
+void TerminalHost::BlankTerminal() {
+  // ncurses knows nothing of the picture's cells, and a clear-screen sequence leaves sixels
+  // behind in most terminals: every cell is written with a blank instead.
+  std::fflush(curses_->output);
+  std::string blank = "\x1b[0m";
+  const std::string row_of_blanks(static_cast<std::size_t>(COLS), ' ');
+  for (int row = 1; row <= LINES; ++row) {
+    blank += "\x1b[" + std::to_string(row) + ";1H" + row_of_blanks;
+  }
+  blank += "\x1b[H";
+  WriteToTerminal(blank);
+}
+
 void TerminalHost::ErasePicture() {
   if (painter_) WriteToTerminal(painter_->Erase());
+  BlankTerminal();
   picture_shown_ = false;
   full_redraw_ = true;  // every cell written again covers what is left of the image
 }

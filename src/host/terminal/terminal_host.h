@@ -75,6 +75,8 @@ class TerminalHost final : public pc::Host {
   void ShowRequest(const ScreenLayout& layout);
   void ShowPicture(const pc::Framebuffer& framebuffer);
   void ErasePicture();
+  // Writes a blank into every cell of the terminal, past ncurses.
+  void BlankTerminal();
   void DrawText(const pc::TextVideo& text, const ScreenLayout& layout);
   void PutCell(int row, int column, const pc::Cell& cell);
   int PairFor(int foreground, int background);
