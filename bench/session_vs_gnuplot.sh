@@ -23,42 +23,14 @@
 # Exit status: 0 when every goal is met, 1 when one is missed, 2 when nothing could be
 # measured.
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build}" && pwd)
-program=$build/kelvoran-plot
-runs=${RUNS:-30}
+script_name=session_vs_gnuplot.sh
+source "$(dirname "$0")/comparison_lib.sh"
 modes=${MODES:-sixel symbols}
-[ -x "$program" ] || { echo "session_vs_gnuplot.sh: $program not built" >&2; exit 2; }
-
-missing=""
-command -v gnuplot >/dev/null || missing="$missing gnuplot-nox"
-command -v hyperfine >/dev/null || missing="$missing hyperfine"
-[ -x /usr/bin/time ] || missing="$missing time"
-if [ -n "$missing" ]; then
-  if [ "$(id -u)" = 0 ]; then
-    apt-get install -y -o DPkg::Lock::Timeout=300 $missing >/dev/null
-  else
-    echo "session_vs_gnuplot.sh: missing packages:$missing (apt-get install$missing)" >&2
-    exit 2
-  fi
-fi
 if ! gnuplot -e 'set terminal' 2>&1 | grep -qw sixelgd; then
   echo "session_vs_gnuplot.sh: this gnuplot has no sixelgd terminal; terminals it has:" >&2
   gnuplot -e 'set terminal' >&2 || true
   exit 2
 fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-drive=$work/drive_session
-"${CC:-cc}" -std=c11 -O2 -Wall -Wextra -o "$drive" "$root/bench/drive_session.c"
-
-# Both run in the project folder and name the data file relative to it.
-cd "$root"
-data=$(ls examples/iris*.dat | head -n 1)
-vertical_label="Sepal and petal (cm)"
-horizontal_label="Petal width (cm)"
-title="Iris"
 
 # The picture's first bytes: a sixel image begins with DCS (ESC P); the symbols are chafa's
 # block elements (U+2580 to U+259F, E2 96 xx in UTF-8), which no text screen here holds.
