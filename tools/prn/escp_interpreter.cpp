@@ -78,22 +78,17 @@ int FixedParameterCount(std::uint8_t command) {
   }
 }
 
-class EscpPrinter : StreamPrinter {
+class EscpPrinter final : public StreamPrinter {
  public:
   EscpPrinter(std::span<const std::uint8_t> stream, const RenderOptions& options,
               const PageSink& sink)
       : StreamPrinter(stream, options, sink),
         sheet_length_(static_cast<long>(options.paper.height_inch * kYUnitsPerInch + 0.5)) {}
 
-  RenderResult Run() {
-    while (position_ < stream_.size() && !result_.error) Step();
-    // A broken command loses only itself: what was printed before it still comes out.
-    if (!halted_ && page_.marked()) EjectSheet(stream_.size());
-    return result_;
-  }
-
  private:
-  void Step() {
+  void EjectAtEnd(std::size_t offset) override { EjectSheet(offset); }
+
+  void Step() override {
     const std::size_t start = position_;
     const std::uint8_t byte = stream_[position_++];
     switch (byte) {

@@ -57,7 +57,7 @@ int RasterResolution(double requested) {
   return 600;
 }
 
-class PclPrinter : StreamPrinter {
+class PclPrinter final : public StreamPrinter {
  public:
   PclPrinter(std::span<const std::uint8_t> stream, const RenderOptions& options,
              const PageSink& sink)
@@ -65,15 +65,10 @@ class PclPrinter : StreamPrinter {
     Reset();
   }
 
-  RenderResult Run() {
-    while (position_ < stream_.size() && !result_.error) Step();
-    // A broken command loses only itself: what was printed before it still comes out.
-    if (!halted_ && page_.marked()) Eject(stream_.size());
-    return result_;
-  }
-
  private:
-  void Step() {
+  void EjectAtEnd(std::size_t offset) override { Eject(offset); }
+
+  void Step() override {
     const std::size_t start = position_;
     const std::uint8_t byte = stream_[position_++];
     switch (byte) {

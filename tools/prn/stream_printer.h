@@ -13,6 +13,17 @@ namespace prn {
 // What both printers share: the stream and the place read in it, the sheet on the platen, the
 // pages handed out, and how a broken stream stops them.
 class StreamPrinter {
+ public:
+  virtual ~StreamPrinter() = default;
+
+  // Interprets the whole stream, or up to its first fault. A broken command loses only
+  // itself: what was printed before it still comes out.
+  RenderResult Run() {
+    while (position_ < stream_.size() && !result_.error) Step();
+    if (!halted_ && page_.marked()) EjectAtEnd(stream_.size());
+    return result_;
+  }
+
  protected:
   StreamPrinter(std::span<const std::uint8_t> stream, const RenderOptions& options,
                 const PageSink& sink)
@@ -20,6 +31,11 @@ class StreamPrinter {
         options_(options),
         sink_(sink),
         page_(options.paper, options.dots_per_inch) {}
+
+  // Interprets the command or character at position_.
+  virtual void Step() = 0;
+  // The end of the stream ends the page on the platen.
+  virtual void EjectAtEnd(std::size_t offset) = 0;
 
   // Hands the sheet to the sink and puts a blank one in; more pages than the cap stop the run.
   void EmitPage(std::size_t offset) {
