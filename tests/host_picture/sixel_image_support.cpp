@@ -22,6 +22,7 @@ int ReadNumber(std::string_view text, std::size_t& pos) {
 
 SixelImage DecodeSixel(std::string_view bytes) {
   SixelImage image;
+  for (auto& rgb : image.registers) rgb = {-1, -1, -1};
   const std::size_t dcs = bytes.find("\x1bP");
   if (dcs == std::string_view::npos) return image;
   const std::size_t introducer = bytes.find('q', dcs);
@@ -40,11 +41,14 @@ SixelImage DecodeSixel(std::string_view bytes) {
   image.height = ReadNumber(body, pos);
   image.lit.assign(static_cast<std::size_t>(image.height),
                    std::vector<bool>(static_cast<std::size_t>(image.width), false));
+  image.colour.assign(static_cast<std::size_t>(image.height),
+                      std::vector<int>(static_cast<std::size_t>(image.width), -1));
 
   std::array<bool, 256> register_lit{};
   int colour = 0;
   int x = 0;
   int band_top = 0;
+  bool sixels_seen = false;
   while (pos < body.size()) {
     const char c = body[pos];
     if (c == '#') {
@@ -56,9 +60,12 @@ SixelImage DecodeSixel(std::string_view bytes) {
         int sum = 0;
         for (int part = 0; part < 3; ++part) {
           ++pos;
-          sum += ReadNumber(body, pos);
+          const int value = ReadNumber(body, pos);
+          image.registers[static_cast<std::size_t>(colour)][static_cast<std::size_t>(part)] = value;
+          sum += value;
         }
         register_lit[static_cast<std::size_t>(colour)] = sum > 0;
+        image.defined_after_sixels = image.defined_after_sixels || sixels_seen;
       }
       continue;
     }
@@ -77,12 +84,14 @@ SixelImage DecodeSixel(std::string_view bytes) {
       band_top += kBandHeight;
     } else if (data >= '?' && data <= '~') {
       const int bits = data - '?';
+      sixels_seen = true;
       for (int i = 0; i < count; ++i, ++x) {
         for (int bit = 0; bit < kBandHeight; ++bit) {
           const int y = band_top + bit;
           if ((bits >> bit & 1) == 0 || x >= image.width || y >= image.height) continue;
           image.lit[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
               register_lit[static_cast<std::size_t>(colour)];
+          image.colour[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = colour;
         }
       }
     }

@@ -1,5 +1,7 @@
 #include "host/terminal/picture.h"
 
+#include "host/terminal/sixel_image.h"
+
 #include <chafa.h>
 
 #include <algorithm>
@@ -328,10 +330,40 @@ std::string PicturePainter::Paint(const pc::Framebuffer& framebuffer,
   const bool cell_known = terminal.cell_width_px > 0 && terminal.cell_height_px > 0;
   const int cell_width_px = cell_known ? terminal.cell_width_px : kFallbackCellWidthPx;
   const int cell_height_px = cell_known ? terminal.cell_height_px : kFallbackCellHeightPx;
-  const bool symbols = protocol_ == GraphicsProtocol::kSymbols;
 
   ChafaState& state = *chafa_;
   if (state.AlreadyPainted(framebuffer, terminal)) return state.painted_bytes;
+  std::string out = protocol_ == GraphicsProtocol::kSixel
+                        ? PaintSixels(framebuffer, cell_width_px, cell_height_px)
+                        : PaintThroughChafa(framebuffer, cell_width_px, cell_height_px);
+  state.painted = framebuffer;
+  state.painted_for = terminal;
+  state.painted_bytes = out;
+  return out;
+}
+
+std::string PicturePainter::PaintSixels(const pc::Framebuffer& framebuffer, int cell_width_px,
+                                        int cell_height_px) const {
+  const int width = placement_.columns * cell_width_px;
+  int height = placement_.rows * cell_height_px;
+  // A sixel image ends on a whole band of six pixel rows: one taller than its cells would
+  // reach into the row below.
+  if (height >= kSixelBandPx) height -= height % kSixelBandPx;
+  std::string out = CursorTo(placement_.top_row, placement_.left_column);
+  if (framebuffer.width == width && framebuffer.height == height) {
+    out += EncodeSixelImage(framebuffer.pixels, width, height, framebuffer.palette);
+  } else {
+    out += EncodeSixelImage(ScaleLitPixels(framebuffer, width, height), width, height,
+                            framebuffer.palette);
+  }
+  return out;
+}
+
+std::string PicturePainter::PaintThroughChafa(const pc::Framebuffer& framebuffer,
+                                              int cell_width_px, int cell_height_px) {
+  ChafaState& state = *chafa_;
+  const bool symbols = protocol_ == GraphicsProtocol::kSymbols;
+
   if (state.canvas == nullptr || !(state.canvas_placement == placement_) ||
       state.canvas_cell_width_px != cell_width_px ||
       state.canvas_cell_height_px != cell_height_px) {
@@ -355,11 +387,6 @@ std::string PicturePainter::Paint(const pc::Framebuffer& framebuffer,
   } else {
     image_width = placement_.columns * cell_width_px;
     image_height = placement_.rows * cell_height_px;
-    // chafa ends a sixel image on a whole band of six pixel rows, short of the cells' height;
-    // the picture drawn at that height is not resampled again.
-    if (protocol_ == GraphicsProtocol::kSixel && image_height >= kSixelBandPx) {
-      image_height -= image_height % kSixelBandPx;
-    }
     FillImage(ScaleLitPixels(framebuffer, image_width, image_height), framebuffer, state.image);
   }
   // Every pixel is opaque, so the premultiplied form is the same picture and spares chafa a
@@ -389,9 +416,6 @@ std::string PicturePainter::Paint(const pc::Framebuffer& framebuffer,
     out += text;
   }
   g_string_free(printed, TRUE);
-  state.painted = framebuffer;
-  state.painted_for = terminal;
-  state.painted_bytes = out;
   return out;
 }
 

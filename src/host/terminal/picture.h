@@ -41,8 +41,8 @@ PicturePlacement PlacePicture(const TerminalGeometry& terminal);
 // repeats pixels.
 std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int width, int height);
 
-// Turns the graphics framebuffer into the bytes that show it in a terminal, through chafa:
-// sixel, kitty or iTerm2 images, or Unicode symbols. The picture keeps the 4:3 shape of a PC
+// Turns the graphics framebuffer into the bytes that show it in a terminal: sixel images of
+// our own encoding, kitty or iTerm2 images or Unicode symbols through chafa. The picture keeps the 4:3 shape of a PC
 // monitor, fits the terminal and stays off its last row.
 class PicturePainter {
  public:
@@ -67,6 +67,11 @@ class PicturePainter {
   GraphicsProtocol protocol() const { return protocol_; }
 
  private:
+  std::string PaintSixels(const pc::Framebuffer& framebuffer, int cell_width_px,
+                          int cell_height_px) const;
+  std::string PaintThroughChafa(const pc::Framebuffer& framebuffer, int cell_width_px,
+                                int cell_height_px);
+
   GraphicsProtocol protocol_;
   Symbols symbols_;
   PicturePlacement placement_;
