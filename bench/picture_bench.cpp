@@ -78,6 +78,23 @@ void Paint(benchmark::State& state, host::GraphicsProtocol protocol, int width, 
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+// A redraw after a resize: the terminal changes size each time, so nothing of the last paint's
+// set-up is reused.
+void Resize(benchmark::State& state, host::GraphicsProtocol protocol,
+            host::TerminalGeometry terminal) {
+  const pc::Framebuffer picture = PlotLikePicture(640, 480);
+  host::PicturePainter painter(protocol);
+  host::TerminalGeometry other = terminal;
+  other.columns -= 1;
+  other.rows -= 1;
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    const std::string out = painter.Paint(picture, flip ? other : terminal);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
 using host::GraphicsProtocol;
 constexpr host::TerminalGeometry k80x25{80, 25, 0, 0};
 constexpr host::TerminalGeometry k80x25Of8x16{80, 25, 8, 16};
@@ -97,6 +114,14 @@ BENCHMARK_CAPTURE(Paint, symbols_640x350, GraphicsProtocol::kSymbols, 640, 350, 
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Paint, symbols_640x480_200x60, GraphicsProtocol::kSymbols, 640, 480,
                   k200x60Of10x20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Resize, sixel_80x25, GraphicsProtocol::kSixel, k80x25)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Resize, sixel_200x60, GraphicsProtocol::kSixel, k200x60Of10x20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Resize, symbols_80x25, GraphicsProtocol::kSymbols, k80x25)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Resize, symbols_200x60, GraphicsProtocol::kSymbols, k200x60Of10x20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Paint, kitty_640x480, GraphicsProtocol::kKitty, 640, 480, k80x25)
     ->Unit(benchmark::kMillisecond);

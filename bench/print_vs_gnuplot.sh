@@ -26,7 +26,7 @@ source "$(dirname "$0")/comparison_lib.sh"
 printers=${PRINTERS:-pcl epson}
 graphics=${GRAPHICS:-symbols}
 
-# The picture's first bytes: DCS (ESC P) for a sixel image, one of chafa's block elements
+# The picture's first bytes: DCS (ESC P) for a sixel image, one of the block elements
 # (U+2580 to U+259F, E2 96 xx in UTF-8) for symbols.
 case $graphics in
   sixel) picture='\eP' ;;

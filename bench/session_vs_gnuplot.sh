@@ -32,7 +32,7 @@ if ! gnuplot -e 'set terminal' 2>&1 | grep -qw sixelgd; then
   exit 2
 fi
 
-# The picture's first bytes: a sixel image begins with DCS (ESC P); the symbols are chafa's
+# The picture's first bytes: a sixel image begins with DCS (ESC P); the symbols are the
 # block elements (U+2580 to U+259F, E2 96 xx in UTF-8), which no text screen here holds.
 for mode in sixel symbols; do
   case $mode in sixel) picture='\eP' ;; symbols) picture='\xe2\x96' ;; esac

@@ -251,8 +251,8 @@ TEST(PicturePainterTest, AsciiSymbolsKeepTheFrameWithoutUnicode) {
   }
 }
 
-// A print draws the same plot again: the same picture comes back without a new run through
-// chafa, but a single changed pixel is painted afresh.
+// A print draws the same plot again: the same picture comes back without being encoded again,
+// but a single changed pixel is painted afresh.
 TEST(PicturePainterTest, RepaintsAChangedPictureAndReusesAnUnchangedOne) {
   PicturePainter painter(GraphicsProtocol::kSixel);
   pc::Framebuffer framebuffer = FrameOnly(640, 480);

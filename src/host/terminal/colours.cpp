@@ -115,4 +115,12 @@ std::string SgrColour(const ColourPlan& plan, int cga_colour, bool background) {
   return std::string(buffer, static_cast<std::size_t>(length < 0 ? 0 : length));
 }
 
+std::string SgrColourInSession(const ColourPlan& plan, int cga_colour, bool background) {
+  if (plan.method != ColourMethod::kRedefined) return SgrColour(plan, cga_colour, background);
+  const int number = plan.colours[static_cast<std::size_t>(cga_colour & 15)].number;
+  const int base = background ? 40 : 30;
+  if (number >= 16) return std::to_string(base + 8) + ";5;" + std::to_string(number);
+  return std::to_string((number >= 8 ? base + 60 : base) + number % 8);
+}
+
 }  // namespace host

@@ -55,5 +55,8 @@ int Nearest256(std::uint32_t rgb);
 // outside the terminal library (the last screen left on the terminal at the end).
 // Empty for a monochrome terminal.
 std::string SgrColour(const ColourPlan& plan, int cga_colour, bool background);
+// The same for text written while the terminal library holds the screen (the symbols of a
+// graphics picture): redefined palette slots are in force then and give the exact colour.
+std::string SgrColourInSession(const ColourPlan& plan, int cga_colour, bool background);
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "host/terminal/last_screen.h"
 
 #include "host/terminal/cp437.h"
+#include "host/terminal/utf8.h"
 
 namespace host {
 namespace {
@@ -12,19 +13,6 @@ constexpr std::uint8_t kBlinkBit = 0x80;
 bool IsBlank(const pc::Cell& cell) {
   const bool blank_glyph = cell.character == ' ' || cell.character == 0 || cell.character == 0xFF;
   return blank_glyph && (cell.attribute & kBackgroundMask) == 0;
-}
-
-void AppendUtf8(std::string& out, char32_t code_point) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | code_point >> 6);
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | code_point >> 12);
-    out += static_cast<char>(0x80 | (code_point >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
 }
 
 std::string Sgr(std::uint8_t attribute, const ColourPlan& plan) {

@@ -1,6 +1,8 @@
 #include "host/terminal/picture.h"
 
+#include "host/terminal/cursor_move.h"
 #include "host/terminal/sixel_image.h"
+#include "host/terminal/symbol_cells.h"
 
 #include <chafa.h>
 
@@ -17,20 +19,15 @@ namespace {
 constexpr int kMonitorWidthUnits = 4;
 constexpr int kMonitorHeightUnits = 3;
 
-// chafa matches symbols against cells of 8 x 8 pixels.
-constexpr int kSymbolCellPx = 8;
 // In symbols mode each cell shows 2 x 2 picture pixels: the half and quadrant blocks draw every
 // one of those patterns exactly in two colours, and every font has them.
 constexpr int kSymbolSubpixels = 2;
-constexpr int kSubpixelPx = kSymbolCellPx / kSymbolSubpixels;
 
 // A sixel paints six pixel rows at a time.
 constexpr int kSixelBandPx = 6;
 
 // Kitty graphics: delete every placement visible on the screen (the images go with them).
 constexpr std::string_view kKittyDeleteAll = "\x1b_Ga=d\x1b\\";
-// SGR 0: the colours of the symbols must not leak into what is written next.
-constexpr std::string_view kResetAttributes = "\x1b[0m";
 
 struct Span {
   int begin = 0;
@@ -46,10 +43,6 @@ std::vector<Span> SourceSpans(int source_size, int target_size) {
     spans[static_cast<std::size_t>(t)] = {begin, std::max(end, begin + 1)};
   }
   return spans;
-}
-
-std::string CursorTo(int row, int column) {
-  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
 
 // One RGBA quadruple per colour number, opaque.
@@ -74,29 +67,6 @@ void FillImage(const std::vector<std::uint8_t>& colours, const pc::Framebuffer& 
   image.resize(colours.size());
   for (std::size_t i = 0; i < colours.size(); ++i) {
     image[i] = palette[colours[i] & kColourNumberMask];
-  }
-}
-
-// The picture as chafa takes it for symbols: each picture pixel a square of kSubpixelPx, so
-// chafa's own resampling to its 8 x 8 cells changes nothing and every cell is one exact
-// 2 x 2 pattern.
-void FillSymbolImage(const std::vector<std::uint8_t>& colours, int width, int height,
-                     const pc::Framebuffer& framebuffer, std::vector<std::uint32_t>& image) {
-  const auto palette = RgbaPalette(framebuffer);
-  const std::size_t image_width = static_cast<std::size_t>(width) * kSubpixelPx;
-  image.resize(image_width * static_cast<std::size_t>(height) * kSubpixelPx);
-  for (int y = 0; y < height; ++y) {
-    std::uint32_t* row = image.data() + static_cast<std::size_t>(y) * kSubpixelPx * image_width;
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t pixel =
-          palette[colours[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                          static_cast<std::size_t>(x)] &
-                  kColourNumberMask];
-      std::fill_n(row + static_cast<std::size_t>(x) * kSubpixelPx, kSubpixelPx, pixel);
-    }
-    for (int copy = 1; copy < kSubpixelPx; ++copy) {
-      std::copy_n(row, image_width, row + static_cast<std::size_t>(copy) * image_width);
-    }
   }
 }
 
@@ -134,75 +104,23 @@ GraphicsProtocol DetectedProtocol(const ChafaTermInfo* info) {
   return GraphicsProtocol::kSymbols;
 }
 
+// The image protocols chafa writes for us.
 ChafaPixelMode PixelMode(GraphicsProtocol protocol) {
-  switch (protocol) {
-    case GraphicsProtocol::kSixel:
-      return CHAFA_PIXEL_MODE_SIXELS;
-    case GraphicsProtocol::kKitty:
-      return CHAFA_PIXEL_MODE_KITTY;
-    case GraphicsProtocol::kIterm:
-      return CHAFA_PIXEL_MODE_ITERM2;
-    case GraphicsProtocol::kAuto:
-    case GraphicsProtocol::kSymbols:
-      break;
-  }
-  return CHAFA_PIXEL_MODE_SYMBOLS;
+  return protocol == GraphicsProtocol::kKitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_ITERM2;
 }
 
-// Kitty and iTerm2 images carry RGB, exact. A sixel image defines its own colour registers:
-// chafa's fixed 16-colour palette holds black and white exactly, which nearly every plot is
-// drawn in, and comes within a shade of the other PC colours; it costs far less per picture
-// (about 40% of a first paint) than the 240-colour palette or an adaptive one, whose pixel
-// sort dominates. Symbols take the richest colours the terminal has.
-ChafaCanvasMode CanvasMode(GraphicsProtocol protocol, const ChafaTermInfo* info) {
-  if (protocol == GraphicsProtocol::kSixel) return CHAFA_CANVAS_MODE_INDEXED_16;
-  if (protocol != GraphicsProtocol::kSymbols ||
-      chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) {
-    return CHAFA_CANVAS_MODE_TRUECOLOR;
-  }
-  // 240, not 256: the first 16 colours of a terminal's palette are each terminal's own choice.
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) {
-    return CHAFA_CANVAS_MODE_INDEXED_240;
-  }
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_16)) {
-    return CHAFA_CANVAS_MODE_INDEXED_16;
-  }
-  return CHAFA_CANVAS_MODE_FGBG;
-}
-
-ChafaCanvas* NewCanvas(const PicturePlacement& placement, int cell_width_px, int cell_height_px,
-                       bool ascii_symbols, GraphicsProtocol protocol,
-                       const ChafaTermInfo* term_info) {
+// Kitty and iTerm2 images carry RGB, exact, and arrive at their size in a handful of flat
+// colours: no dithering and no contrast boost.
+ChafaCanvas* NewImageCanvas(const PicturePlacement& placement, int cell_width_px,
+                            int cell_height_px, GraphicsProtocol protocol) {
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, placement.columns, placement.rows);
   chafa_canvas_config_set_cell_geometry(config, cell_width_px, cell_height_px);
   chafa_canvas_config_set_pixel_mode(config, PixelMode(protocol));
-  chafa_canvas_config_set_canvas_mode(config, CanvasMode(protocol, term_info));
-  // The picture has a handful of flat colours and arrives at the exact target size: no
-  // dithering, no contrast boost, and little search for the best symbol.
+  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
   chafa_canvas_config_set_color_space(config, CHAFA_COLOR_SPACE_RGB);
-  chafa_canvas_config_set_work_factor(config, 0.1F);
-  // Repeating cells needs REP, which not every terminal has.
-  chafa_canvas_config_set_optimizations(config, CHAFA_OPTIMIZATION_REUSE_ATTRIBUTES);
-  if (protocol == GraphicsProtocol::kSymbols) {
-    ChafaSymbolMap* map = chafa_symbol_map_new();
-    if (ascii_symbols) {
-      // A few ASCII characters whose ink sits where a cell's halves and corners are, so a
-      // thin line stays a line: the rest of ASCII would draw it with letters.
-      for (const char c : std::string_view(" #\"_|-',.`")) {
-        chafa_symbol_map_add_by_range(map, static_cast<gunichar>(c), static_cast<gunichar>(c));
-      }
-    } else {
-      // Block elements show every 2 x 2 pattern of a cell exactly.
-      chafa_symbol_map_add_by_tags(
-          map, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID |
-                                            CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_QUAD));
-    }
-    chafa_canvas_config_set_symbol_map(config, map);
-    chafa_symbol_map_unref(map);
-  }
   ChafaCanvas* canvas = chafa_canvas_new(config);
   chafa_canvas_config_unref(config);
   return canvas;
@@ -301,8 +219,8 @@ struct PicturePainter::ChafaState {
   }
 };
 
-PicturePainter::PicturePainter(GraphicsProtocol protocol, Symbols symbols)
-    : protocol_(protocol), symbols_(symbols), chafa_(new ChafaState) {
+PicturePainter::PicturePainter(GraphicsProtocol protocol, Symbols symbols, ColourPlan colours)
+    : protocol_(protocol), symbols_(symbols), colours_(colours), chafa_(new ChafaState) {
   // A picture of at most 720 x 480 pixels in a few colours is drawn sooner by one thread than
   // by a pool sized by the processor count, whose start-up and hand-offs cost more CPU time
   // than the work itself.
@@ -333,9 +251,20 @@ std::string PicturePainter::Paint(const pc::Framebuffer& framebuffer,
 
   ChafaState& state = *chafa_;
   if (state.AlreadyPainted(framebuffer, terminal)) return state.painted_bytes;
-  std::string out = protocol_ == GraphicsProtocol::kSixel
-                        ? PaintSixels(framebuffer, cell_width_px, cell_height_px)
-                        : PaintThroughChafa(framebuffer, cell_width_px, cell_height_px);
+  std::string out;
+  switch (protocol_) {
+    case GraphicsProtocol::kSixel:
+      out = PaintSixels(framebuffer, cell_width_px, cell_height_px);
+      break;
+    case GraphicsProtocol::kSymbols:
+      out = PaintSymbols(framebuffer);
+      break;
+    case GraphicsProtocol::kKitty:
+    case GraphicsProtocol::kIterm:
+    case GraphicsProtocol::kAuto:
+      out = PaintImageThroughChafa(framebuffer, cell_width_px, cell_height_px);
+      break;
+  }
   state.painted = framebuffer;
   state.painted_for = terminal;
   state.painted_bytes = out;
@@ -359,62 +288,42 @@ std::string PicturePainter::PaintSixels(const pc::Framebuffer& framebuffer, int 
   return out;
 }
 
-std::string PicturePainter::PaintThroughChafa(const pc::Framebuffer& framebuffer,
-                                              int cell_width_px, int cell_height_px) {
-  ChafaState& state = *chafa_;
-  const bool symbols = protocol_ == GraphicsProtocol::kSymbols;
+std::string PicturePainter::PaintSymbols(const pc::Framebuffer& framebuffer) const {
+  const std::vector<SymbolCell> cells = ChooseSymbolCells(
+      ScaleLitPixels(framebuffer, placement_.columns * kSymbolSubpixels,
+                     placement_.rows * kSymbolSubpixels),
+      placement_.columns, placement_.rows, framebuffer.palette);
+  SymbolTextStyle style;
+  style.top_row = placement_.top_row;
+  style.left_column = placement_.left_column;
+  style.ascii = symbols_ == Symbols::kAscii;
+  style.colours = colours_;
+  return SymbolText(cells, placement_.columns, framebuffer.palette, style);
+}
 
+std::string PicturePainter::PaintImageThroughChafa(const pc::Framebuffer& framebuffer,
+                                                   int cell_width_px, int cell_height_px) {
+  ChafaState& state = *chafa_;
   if (state.canvas == nullptr || !(state.canvas_placement == placement_) ||
       state.canvas_cell_width_px != cell_width_px ||
       state.canvas_cell_height_px != cell_height_px) {
     if (state.canvas != nullptr) chafa_canvas_unref(state.canvas);
-    state.canvas = NewCanvas(placement_, cell_width_px, cell_height_px, symbols_ == Symbols::kAscii,
-                             protocol_, state.term_info);
+    state.canvas = NewImageCanvas(placement_, cell_width_px, cell_height_px, protocol_);
     state.canvas_placement = placement_;
     state.canvas_cell_width_px = cell_width_px;
     state.canvas_cell_height_px = cell_height_px;
   }
-
-  int image_width = 0;
-  int image_height = 0;
-  if (symbols) {
-    const int width = placement_.columns * kSymbolSubpixels;
-    const int height = placement_.rows * kSymbolSubpixels;
-    FillSymbolImage(ScaleLitPixels(framebuffer, width, height), width, height, framebuffer,
-                    state.image);
-    image_width = width * kSubpixelPx;
-    image_height = height * kSubpixelPx;
-  } else {
-    image_width = placement_.columns * cell_width_px;
-    image_height = placement_.rows * cell_height_px;
-    FillImage(ScaleLitPixels(framebuffer, image_width, image_height), framebuffer, state.image);
-  }
+  const int image_width = placement_.columns * cell_width_px;
+  const int image_height = placement_.rows * cell_height_px;
+  FillImage(ScaleLitPixels(framebuffer, image_width, image_height), framebuffer, state.image);
   // Every pixel is opaque, so the premultiplied form is the same picture and spares chafa a
   // conversion.
   chafa_canvas_draw_all_pixels(state.canvas, CHAFA_PIXEL_RGBA8_PREMULTIPLIED,
                                reinterpret_cast<const guint8*>(state.image.data()), image_width,
                                image_height, image_width * 4);
   GString* printed = chafa_canvas_print(state.canvas, state.term_info);
-  const std::string_view text(printed->str, printed->len);
-
-  std::string out;
-  if (symbols) {
-    // One cursor move per row: a bare line feed is not a new line once the terminal's output
-    // translation is off, as it is under a full-screen program.
-    out.reserve(text.size() + static_cast<std::size_t>(placement_.rows) * 12);
-    std::size_t start = 0;
-    for (int row = 0; row < placement_.rows && start <= text.size(); ++row) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string_view::npos) end = text.size();
-      out += CursorTo(placement_.top_row + row, placement_.left_column);
-      out += text.substr(start, end - start);
-      start = end + 1;
-    }
-    out += kResetAttributes;
-  } else {
-    out = CursorTo(placement_.top_row, placement_.left_column);
-    out += text;
-  }
+  std::string out = CursorTo(placement_.top_row, placement_.left_column);
+  out.append(printed->str, printed->len);
   g_string_free(printed, TRUE);
   return out;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/host_settings.h"
+#include "host/terminal/colours.h"
 #include "pc/framebuffer.h"
 
 namespace host {
@@ -41,8 +42,9 @@ PicturePlacement PlacePicture(const TerminalGeometry& terminal);
 // repeats pixels.
 std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int width, int height);
 
-// Turns the graphics framebuffer into the bytes that show it in a terminal: sixel images of
-// our own encoding, kitty or iTerm2 images or Unicode symbols through chafa. The picture keeps the 4:3 shape of a PC
+// Turns the graphics framebuffer into the bytes that show it in a terminal: sixel images and
+// block-element symbols of our own, kitty and iTerm2 images through chafa (whose terminal
+// database also tells which protocol the terminal speaks). The picture keeps the 4:3 shape of a PC
 // monitor, fits the terminal and stays off its last row.
 class PicturePainter {
  public:
@@ -50,7 +52,9 @@ class PicturePainter {
   // Which characters symbols may be drawn with: a terminal outside a UTF-8 locale gets ASCII.
   enum class Symbols { kUnicodeBlocks, kAscii };
 
-  explicit PicturePainter(GraphicsProtocol protocol, Symbols symbols = Symbols::kUnicodeBlocks);
+  // `colours`: how the terminal shows the CGA colours, for the symbols' colours.
+  explicit PicturePainter(GraphicsProtocol protocol, Symbols symbols = Symbols::kUnicodeBlocks,
+                          ColourPlan colours = PlanColours({.colours = 1 << 24, .direct = true}));
   ~PicturePainter();
   PicturePainter(const PicturePainter&) = delete;
   PicturePainter& operator=(const PicturePainter&) = delete;
@@ -69,11 +73,13 @@ class PicturePainter {
  private:
   std::string PaintSixels(const pc::Framebuffer& framebuffer, int cell_width_px,
                           int cell_height_px) const;
-  std::string PaintThroughChafa(const pc::Framebuffer& framebuffer, int cell_width_px,
-                                int cell_height_px);
+  std::string PaintSymbols(const pc::Framebuffer& framebuffer) const;
+  std::string PaintImageThroughChafa(const pc::Framebuffer& framebuffer, int cell_width_px,
+                                     int cell_height_px);
 
   GraphicsProtocol protocol_;
   Symbols symbols_;
+  ColourPlan colours_;
   PicturePlacement placement_;
   struct ChafaState;
   ChafaState* chafa_ = nullptr;

@@ -302,7 +302,8 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
   if (!painter_) {
     painter_ = std::make_unique<PicturePainter>(
         options_.graphics, charset_ == Charset::kUtf8 ? PicturePainter::Symbols::kUnicodeBlocks
-                                                      : PicturePainter::Symbols::kAscii);
+                                                      : PicturePainter::Symbols::kAscii,
+        colours_);
   }
   if (picture_shown_) {
     WriteToTerminal(painter_->Erase());
