@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <clocale>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ class DrainedTerminal {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
+    size.ws_xpixel = 800;
+    size.ws_ypixel = 500;
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) std::abort();
     drain_ = std::thread([this] {
       char buffer[65536];
@@ -45,6 +48,15 @@ class DrainedTerminal {
     close(master_);
   }
   int slave() const { return slave_; }
+  // A new size in cells, each 10 x 20 pixels, as a terminal emulator sets it on a resize.
+  void Resize(int columns, int rows) const {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_xpixel = static_cast<unsigned short>(columns * 10);
+    size.ws_ypixel = static_cast<unsigned short>(rows * 20);
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
   std::size_t bytes() const { return bytes_; }
 
  private:
@@ -62,8 +74,9 @@ struct Rig {
   pc::RealClock clock;
   std::unique_ptr<pc::Machine> machine;
 
-  Rig() {
+  explicit Rig(host::GraphicsProtocol graphics = host::GraphicsProtocol::kSymbols) {
     host::TerminalOptions options;
+    options.graphics = graphics;
     options.input_fd = terminal.slave();
     options.output_fd = terminal.slave();
     options.terminal_type = "xterm-256color";
@@ -108,6 +121,44 @@ void BM_OneCellChange(benchmark::State& state) {
                                                           benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OneCellChange);
+
+// The plot on the screen and the terminal resized: each redraw blanks every cell and paints the
+// picture afresh at the new size. Arguments: columns and rows of the larger size, the protocol.
+void BM_GraphicsResize(benchmark::State& state) {
+  const auto protocol = static_cast<host::GraphicsProtocol>(state.range(2));
+  Rig rig(protocol);
+  pc::Framebuffer& framebuffer = rig.machine->framebuffer;
+  framebuffer.active = true;
+  framebuffer.Reset(640, 480);
+  framebuffer.palette[15] = 0xFFFFFF;
+  for (int x = 0; x < 640; ++x) {
+    framebuffer.set(x, 0, 15);
+    framebuffer.set(x, 479, 15);
+    if (x % 7 == 0) {
+      for (int y = 100; y < 380; y += 9) framebuffer.set(x, y, 15);
+    }
+  }
+  const int columns = static_cast<int>(state.range(0));
+  const int rows = static_cast<int>(state.range(1));
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    rig.terminal.Resize(flip ? columns - 1 : columns, flip ? rows - 1 : rows);
+    raise(SIGWINCH);
+    rig.host->Refresh(*rig.machine);
+  }
+  state.counters["bytes_per_redraw"] = benchmark::Counter(static_cast<double>(rig.terminal.bytes()),
+                                                          benchmark::Counter::kAvgIterations);
+}
+constexpr auto kSixel = static_cast<std::int64_t>(host::GraphicsProtocol::kSixel);
+constexpr auto kSymbols = static_cast<std::int64_t>(host::GraphicsProtocol::kSymbols);
+BENCHMARK(BM_GraphicsResize)
+    ->ArgNames({"columns", "rows", "protocol"})
+    ->Args({80, 25, kSixel})
+    ->Args({200, 60, kSixel})
+    ->Args({80, 25, kSymbols})
+    ->Args({200, 60, kSymbols})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
