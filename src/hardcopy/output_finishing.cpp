@@ -63,7 +63,10 @@ void PrintScreen(const ScreenReader& screen, PrinterChannels& channels, std::int
 void FinishOutput(pc::RunTimeKeyboard& keyboard, PrinterChannels& channels, GraphicsScreen& screen,
                   std::uint8_t print_mode, std::int16_t printer_code) {
   keyboard.WaitForKey();
-  if (print_mode == print_mode::kPrint) PrintScreen(screen, channels, printer_code);
+  if (print_mode == print_mode::kPrint) {
+    PrintScreen(screen, channels, printer_code);
+    EndPrint(channels.epson);
+  }
   screen.CloseGraph();
 }
 

@@ -87,4 +87,6 @@ void WriteLineEnd(PrinterChannel& channel, std::span<const std::uint8_t> bytes,
   write.Finish(where);
 }
 
+void EndPrint(PrinterChannel& channel) { channel.machine->EndPrintJob(); }
+
 }  // namespace hardcopy

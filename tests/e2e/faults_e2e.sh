@@ -38,7 +38,8 @@ answer_prompts() {
 }
 
 # The first print: instructions, plot, Print in the first menu, printer g (PCL 100 dots per
-# inch), instructions and plot again; the bytes go to the printer file once the menu waits.
+# inch), instructions and plot again; the bytes go to the printer file as soon as the dump is
+# sent, with the plot still shown.
 print_once() {
   keys Space
   sleep 0.3
@@ -79,6 +80,10 @@ for row in "enospc write:error=ENOSPC:when=1 159" "epipe write:error=EPIPE:when=
   answer_prompts
   print_once
   expect_runtime_error "$3"
+  # The failure ends the run at the plot: the menu that follows a print never came.
+  if tmux -L "$SOCKET" capture-pane -p -t "$SESSION" | grep -q 'Select Operation'; then
+    fail "printer-$1: the operation menu came back before the failed print was reported"
+  fi
 done
 
 # A later call: the first print reaches the file whole, the second one fails.

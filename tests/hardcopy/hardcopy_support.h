@@ -19,6 +19,10 @@ using Bytes = std::vector<std::uint8_t>;
 class ScriptedPort final : public pc::ParallelPort {
  public:
   std::uint8_t PrintByte(std::uint8_t port, std::uint8_t byte) override;
+  void EndJob() override {
+    ++jobs_ended;
+    if (on_end_job) on_end_job();
+  }
 
   // The byte with this 0-based index (counted over the port's life) gets `status`.
   void FailAt(std::size_t index, std::uint8_t status) {
@@ -31,6 +35,8 @@ class ScriptedPort final : public pc::ParallelPort {
   std::size_t fail_index = SIZE_MAX;
   std::uint8_t fail_status = 0;
   std::function<void()> on_byte;  // runs at every call, before the byte is recorded
+  int jobs_ended = 0;
+  std::function<void()> on_end_job;
 };
 
 // A screen held as a picture: '.' is colour 0, '#' colour 15, a digit that colour. The

@@ -112,10 +112,26 @@ TEST_F(OutputFinishingTest, DisplayOnlyWaitsForAKeyAndClosesGraphicsWithoutPrint
   EXPECT_EQ(rig.host.snapshots().size(), 1u) << "the plot stayed up for one key wait";
 }
 
-TEST_F(OutputFinishingTest, PrintingSendsTheDumpThenClosesGraphics) {
+// The job ends as soon as the dump is sent, with the plot still shown: a printer that fails
+// while the host hands the job on ends the run there, and a print typed ahead is a job of its
+// own.
+TEST_F(OutputFinishingTest, PrintingSendsTheDumpEndsTheJobThenClosesGraphics) {
   rig.host.Type("x");
+  // The key wait before the print ends a job too, with nothing printed yet.
+  int ends_after_bytes = 0;
+  std::size_t bytes_at_end = 0;
+  int closed_at_end = -1;
+  rig.port.on_end_job = [&] {
+    if (rig.port.bytes.empty()) return;
+    ++ends_after_bytes;
+    bytes_at_end = rig.port.bytes.size();
+    closed_at_end = screen.closed;
+  };
   hardcopy::FinishOutput(keyboard, rig.channels, screen, hardcopy::print_mode::kPrint, 10);
   EXPECT_EQ(rig.port.bytes, Printed(10));
+  EXPECT_EQ(ends_after_bytes, 1);
+  EXPECT_EQ(bytes_at_end, rig.port.bytes.size()) << "the job ended before the whole dump";
+  EXPECT_EQ(closed_at_end, 0) << "graphics closed before the job ended";
   EXPECT_EQ(screen.closed, 1);
 }
 
