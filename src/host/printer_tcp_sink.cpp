@@ -1,13 +1,20 @@
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "host/printer_sink.h"
 
 namespace host {
 namespace {
+
+// How long the end of a job waits for the printer to close its side once it has the last
+// byte. A printer that keeps the connection open longer has taken the bytes as far as TCP can
+// tell; one that resets it has dropped some.
+constexpr std::chrono::milliseconds kCloseWait{10000};
 
 class TcpSink final : public PrinterSink {
  public:
@@ -45,15 +52,34 @@ class TcpSink final : public PrinterSink {
     return SinkResult::kOk;
   }
 
-  // The end of the connection is the end of the job for a raw network printer.
+  // The end of the connection is the end of the job for a raw network printer. Sent bytes
+  // may still sit in the socket's buffers, so the job is whole only when the printer has
+  // read to the end and closed its side; a printer that hung up early resets instead.
   SinkResult End() override {
     if (fd_ < 0) return SinkResult::kOk;
-    const bool shut = shutdown(fd_, SHUT_WR) == 0;
+    const SinkResult result = shutdown(fd_, SHUT_WR) == 0 ? AwaitPrinterClose() : SinkResult::kFault;
     Close();
-    return shut ? SinkResult::kOk : SinkResult::kFault;
+    return result;
   }
 
  private:
+  SinkResult AwaitPrinterClose() const {
+    const auto deadline = std::chrono::steady_clock::now() + kCloseWait;
+    char discarded[512];  // what the printer reports back on the connection
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return SinkResult::kOk;
+      pollfd readable{fd_, POLLIN, 0};
+      const int ready = poll(&readable, 1, static_cast<int>(left.count()));
+      if (ready < 0 && errno != EINTR) return SinkResult::kFault;
+      if (ready <= 0) continue;
+      const ssize_t got = recv(fd_, discarded, sizeof discarded, 0);
+      if (got == 0) return SinkResult::kOk;
+      if (got < 0 && errno != EINTR) return SinkResult::kFault;
+    }
+  }
+
   void Close() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;

@@ -195,15 +195,19 @@ class Listener {
   }
   ~Listener() { close(fd_); }
 
-  // Takes `count` connections, each read to its end.
-  void Serve(int count) {
-    thread_ = std::thread([this, count] {
+  // Takes `count` connections, each read to its end or until `read_limit` bytes have come.
+  void Serve(int count, std::size_t read_limit = SIZE_MAX) {
+    thread_ = std::thread([this, count, read_limit] {
       for (int i = 0; i < count; ++i) {
         const int connection = accept(fd_, nullptr, nullptr);
         if (connection < 0) return;
         std::string received;
         char chunk[4096];
-        for (ssize_t n; (n = read(connection, chunk, sizeof chunk)) > 0;) received.append(chunk, n);
+        for (ssize_t n; received.size() < read_limit &&
+                        (n = read(connection, chunk,
+                                  std::min(sizeof chunk, read_limit - received.size()))) > 0;) {
+          received.append(chunk, static_cast<std::size_t>(n));
+        }
         close(connection);
         const std::lock_guard lock(mutex_);
         connections_.push_back(received);
@@ -242,6 +246,25 @@ TEST_F(PrinterPortTest, ANetworkPrinterGetsOneConnectionPerJobWithTheFileBytes) 
   const std::vector<std::string> connections = listener.Wait();
   EXPECT_EQ(connections, (std::vector<std::string>{AsText(kFirstJob), AsText(kSecondJob)}));
   EXPECT_EQ(connections[0] + connections[1], ReadAll(directory / "lpt1.prn"));
+}
+
+// The whole job fits in the sockets' buffers, so every send succeeds: only the printer's
+// reset at the end tells that it dropped the rest.
+TEST_F(PrinterPortTest, ANetworkPrinterThatHangsUpWithinTheJobIsAWriteFault) {
+  Listener listener;
+  listener.Serve(1, 100);
+  host::PrinterSetting tcp;
+  tcp.kind = host::PrinterSetting::Kind::kTcp;
+  tcp.host = "127.0.0.1";
+  tcp.port = listener.port();
+  auto port = host::MakePrinterPort(tcp);
+  const Bytes job(40000, 'x');
+  EXPECT_EQ(EndStatusOf([&] {
+              Print(*port, job);
+              port->EndJob();
+            }),
+            160);
+  EXPECT_EQ(listener.Wait(), std::vector<std::string>{std::string(100, 'x')});
 }
 
 TEST_F(PrinterPortTest, ARefusedConnectionRefusesTheFirstByte) {
