@@ -68,7 +68,14 @@ const std::vector<Row> kRows = {
     {"bracketed paste marker dropped", "\x1b[200~", {}},
     {"two keys in one read", "\x1b[A\x1b[B", {Ext(0x48), Ext(0x50)}},
     {"Escape then Escape: the first is a key", "\x1b\x1b[A", {kEscape, Ext(0x48)}},
-    {"Escape and a letter (Alt)", "\x1bx", {kEscape, Key(MakeKeyWord(0x2D, 'x'))}},
+    // Alt and a key, sent as ESC and the key at once: the PC's extended key word, which no
+    // prompt or menu takes for Escape and a letter.
+    {"Alt and a letter", "\x1bx", {Ext(0x2D)}},
+    {"Alt and a shifted letter", "\x1bX", {Ext(0x2D)}},
+    {"Alt and a digit", "\x1b" "1", {Ext(0x78)}},
+    {"Alt and =", "\x1b=", {Ext(0x83)}},
+    {"Alt and Enter", "\x1b\r", {Ext(0x1C)}},
+    {"Alt and a key without an Alt code", "\x1b\x01" "a", {Key(MakeKeyWord(0x1E, 'a'))}},
     {"UTF-8 e acute", "\xc3\xa9", {Key(MakeKeyWord(0, 0x82))}},
     {"UTF-8 box drawing", "\xe2\x95\x94", {Key(MakeKeyWord(0, 0xC9))}},
     {"UTF-8 outside code page 437 dropped",

@@ -125,6 +125,26 @@ std::optional<DecodedKey> SingleByteKey(std::uint8_t byte) {
   return std::nullopt;  // NUL (Ctrl-Space) has no PC character of its own
 }
 
+// Alt and a key: terminals send ESC and the key's character at once. On a PC that is an
+// extended key word, the key's scan code with no character (the digit row's from 78h on),
+// which the prompts and menus ignore. Alt and a key the PC keyboard has no Alt code for gives
+// nothing.
+std::optional<pc::KeyWord> AltKey(std::uint8_t byte) {
+  if (byte == ' ') return MakeKeyWord(0x39, ' ');
+  if (byte == '\r') return Extended(0x1C);
+  if (byte == 0x08 || byte == 0x7F) return Extended(0x0E);
+  if (byte < 0x20 || byte > 0x7E) return std::nullopt;
+  const std::uint8_t scan_code = ScanCodeOfCharacter(static_cast<char>(byte));
+  constexpr std::uint8_t kDigitRowFirst = 0x02;
+  constexpr std::uint8_t kDigitRowLast = 0x0D;
+  constexpr std::uint8_t kAltDigitRowOffset = 0x76;
+  if (scan_code >= kDigitRowFirst && scan_code <= kDigitRowLast) {
+    return Extended(static_cast<std::uint8_t>(scan_code + kAltDigitRowOffset));
+  }
+  if (scan_code == 0) return std::nullopt;
+  return Extended(scan_code);
+}
+
 std::optional<pc::KeyWord> LookUpSequence(std::string_view sequence) {
   for (const SequenceRow& row : kSequences) {
     if (row.sequence == sequence) return row.key;
@@ -178,7 +198,9 @@ Scan SequenceLength(std::string_view bytes, std::size_t& length) {
     length = i + 1;
     return Scan::kComplete;
   }
-  length = 1;  // ESC and something else: the Escape key, then that key
+  // ESC ESC is the Escape key, then whatever the second one starts; ESC and any other byte
+  // is Alt and that key.
+  length = bytes[1] == '\x1b' ? 1 : 2;
   return Scan::kComplete;
 }
 
@@ -224,6 +246,10 @@ void KeyDecoder::Decode(bool force, std::vector<DecodedKey>& keys) {
       }
       if (length == 1) {
         keys.push_back({DecodedKey::Kind::kKey, kEscapeKey});
+      } else if (length == 2 && rest[1] != '[' && rest[1] != 'O') {
+        if (const auto key = AltKey(static_cast<std::uint8_t>(rest[1]))) {
+          keys.push_back({DecodedKey::Kind::kKey, *key});
+        }
       } else if (const auto key = LookUpSequence(WithoutModifiers(rest.substr(1, length - 1)))) {
         keys.push_back({DecodedKey::Kind::kKey, *key});
       }
