@@ -146,6 +146,10 @@ TEST(DrawScatterPlotTest, PixelExactPlotOnEachAdapter) {
       {"EGA 640 x 350", {adapter::kEga, 1}, 639, 349, 500, 288, false},
       {"CGA 640 x 200", {adapter::kCga, 4}, 639, 199, 500, 144, true},
       {"Hercules 720 x 348", {adapter::kHercMono, 0}, 719, 347, 500, 288, true},
+      // A narrow plot area: ticks at 0, 50, 100 and 150 but none at its right end, 180, and
+      // numbers at 0 and 100 only.
+      {"CGA 320 x 200", {adapter::kCga, 1}, 319, 199, 180, 144, true},
+      {"AT&T 640 x 400", {adapter::kAtt400, 5}, 639, 399, 500, 336, true},
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.name);
