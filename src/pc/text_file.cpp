@@ -52,6 +52,7 @@ int TextFile::Open(const std::string& path) {
   fd_ = fd;
   position_ = filled_ = 0;
   physical_end_ = false;
+  in_cut_line_ = false;
   return 0;
 }
 
@@ -60,6 +61,7 @@ void TextFile::Adopt(int fd) {
   fd_ = fd;
   position_ = filled_ = 0;
   physical_end_ = false;
+  in_cut_line_ = false;
 }
 
 void TextFile::Close() {
@@ -81,14 +83,32 @@ int TextFile::Fill() {
 }
 
 bool TextFile::AtEnd(int& error) {
+  error = SkipRestOfCutLine();
+  if (error != 0) return true;
   error = Fill();
   if (error != 0) return true;
   return position_ >= filled_ || buffer_[position_] == kCtrlZ;
 }
 
+int TextFile::SkipRestOfCutLine() {
+  if (!in_cut_line_) return 0;
+  in_cut_line_ = false;
+  std::string rest;
+  for (;;) {
+    // Read in pieces, nothing kept, until the line end is passed.
+    if (const int error = ReadLine(rest); error != 0 || !in_cut_line_) return error;
+    in_cut_line_ = false;
+  }
+}
+
 int TextFile::ReadLine(std::string& line) {
   line.clear();
+  if (const int error = SkipRestOfCutLine(); error != 0) return error;
   for (;;) {
+    if (line.size() == kMaxLineLength) {
+      in_cut_line_ = true;
+      return 0;
+    }
     if (const int error = Fill(); error != 0) return error;
     if (position_ >= filled_) return 0;
     const char c = buffer_[position_];

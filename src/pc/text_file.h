@@ -24,21 +24,30 @@ class TextFile {
   bool is_open() const { return fd_ >= 0; }
   void Close();
 
+  // Far more than any line of a text file the program reads. A longer one is cut there and
+  // the rest of it skipped, so that a file without line ends (or a device that never ends)
+  // cannot fill the memory.
+  static constexpr std::size_t kMaxLineLength = 64 * 1024;
+
   // True at the physical end of the file and before a Ctrl-Z. Sets `error` when the read
   // needed to find out fails.
   bool AtEnd(int& error);
-  // Reads the rest of the current line, whole, and moves past its line end.
+  // Reads the rest of the current line, up to kMaxLineLength characters, and moves past its
+  // line end. What is left of a longer line is skipped before the next read.
   int ReadLine(std::string& line);
 
  private:
   // Makes sure a byte is buffered unless the file has ended; answers a DOS error number.
   int Fill();
+  // Moves past the line end of a line that was cut, when there is one.
+  int SkipRestOfCutLine();
 
   int fd_ = -1;
   char buffer_[4096];
   std::size_t position_ = 0;
   std::size_t filled_ = 0;
   bool physical_end_ = false;
+  bool in_cut_line_ = false;
 };
 
 // The DOS I/O error number for a failed open(2) or read(2).

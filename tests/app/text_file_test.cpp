@@ -65,6 +65,28 @@ TEST(TextFile, ReadsALineLongerThanItsBuffer) {
             (std::vector<std::string>{first, long_line, "z"}));
 }
 
+// A line is kept up to a cap far above any real one, and the rest of it skipped: a file with
+// no line ends cannot fill the memory.
+TEST(TextFile, CutsALineAtItsCapAndSkipsTheRest) {
+  app_test::TempFolder folder;
+  constexpr std::size_t kCap = TextFile::kMaxLineLength;
+  const std::string kept(kCap, 'x');
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"longer line, then another", kept + std::string(70000, 'y') + "\r\n1 2\n", {kept, "1 2"}},
+      {"a line exactly at the cap", kept + "\nz", {kept, "z"}},
+      {"cut just before its CR LF", kept + "y\r\nz", {kept, "z"}},
+      {"no line end at all", kept + std::string(3 * kCap, 'y'), {kept}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadAll(folder.Write("f", c.bytes)), c.lines);
+  }
+}
+
 TEST(TextFile, AnswersDosErrorNumbersForAFailedOpen) {
   app_test::TempFolder folder;
   const std::string plain = folder.Write("plain", "DATA\n");
