@@ -23,11 +23,9 @@ std::string SingleDensity(const std::string& columns) {
 }
 const std::string kTopPinDot = SingleDensity(Byte(0x80));
 
-// The printer's geometry as the tests see it: column 0 of the print line lies 1/4 inch from
-// the left edge of the sheet, the first line 1/4 inch below its top; a dot's centre is half
-// a pin pitch (1/144 inch) right of and below its column and pin position.
+// Column 0 of the print line lies 1/4 inch from the left edge of the sheet, the first line
+// 1/4 inch below its top.
 constexpr double kMarginInch = 0.25;
-constexpr double kHalfPinInch = 1.0 / 144;
 
 // Three bands: two full ones and a last one of 3 rows, so bit values 10 to 01 hex have no
 // row in it.
@@ -74,19 +72,9 @@ TEST_P(EpsonRoundTrip, DotCentresGiveBackThePicture) {
   ASSERT_FALSE(rendered.result.error) << rendered.result.error->message;
   ASSERT_EQ(rendered.pages.size(), 1u);
   EXPECT_TRUE(rendered.result.skipped.empty());
-  const prn::Page& page = rendered.pages[0];
-  Picture printed;
-  for (std::size_t row = 0; row < kPicture.size(); ++row) {
-    std::string line;
-    const double y = (kMarginInch + static_cast<double>(row) / 72 + kHalfPinInch) * 1440;
-    for (std::size_t column = 0; column < kPicture[0].size(); ++column) {
-      const double x =
-          (kMarginInch + static_cast<double>(column) / param.dots_per_inch + kHalfPinInch) * 1440;
-      line += page.Ink(static_cast<int>(x), static_cast<int>(y)) ? '#' : '.';
-    }
-    printed.push_back(line);
-  }
-  EXPECT_EQ(printed, kPicture);
+  EXPECT_EQ(prn_test::ReadEpsonDots(rendered.pages[0], kPicture.size(), kPicture[0].size(),
+                                    param.dots_per_inch),
+            kPicture);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -79,6 +79,20 @@ TEST_F(KelvoranPrn, ReadsTheStandardInputIntoTheNamedFile) {
   EXPECT_TRUE(fs::exists(folder_ / "out.png"));
 }
 
+TEST_F(KelvoranPrn, CaptureOfAnEpsonAndAPclJobWritesAPagePerJob) {
+  prn_test::Bytes capture = prn_test::EpsonDumpStream({"#.#.#", ".#.#."}, 5);
+  const prn_test::Bytes pcl = prn_test::PclDumpStream({"########"}, 100);
+  capture.insert(capture.end(), pcl.begin(), pcl.end());
+  Write("plot.prn", capture);
+  const Outcome run = Start("-v plot.prn");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("kelvoran-prn: ESC/P and PCL: 2 pages\n"), std::string::npos)
+      << run.output;
+  EXPECT_TRUE(fs::exists(folder_ / "plot.png"));
+  EXPECT_TRUE(fs::exists(folder_ / "plot-2.png"));
+  EXPECT_FALSE(fs::exists(folder_ / "plot-3.png"));
+}
+
 TEST_F(KelvoranPrn, SkippedCommandsAreSummedUpInOneLine) {
   Write("text.prn", prn_test::ToBytes("Hi\f"));
   const Outcome run = Start("text.prn");

@@ -20,13 +20,6 @@ std::string Row(const std::string& bytes) {
   return Esc("*b" + std::to_string(bytes.size()) + "W") + bytes;
 }
 
-// Where the printer puts the dump: the cursor starts at the left edge of the logical page
-// (1/4 inch in on Letter) and 3/4 of a 1/6 inch line below the 1/2 inch top margin; column
-// 5 of 1/10 inch moves it half an inch right. The raster starts on the engine's 300 dpi
-// grid, the nearest dot to 0.625 inch being dot 188.
-constexpr double kDumpLeftInch = 0.25 + 0.5;
-constexpr double kDumpTopInch = 188.0 / 300;
-
 const Picture kPicture = {
     "#......##......#",  //
     ".#....#..#....#.",  //
@@ -44,17 +37,9 @@ TEST_P(PclRoundTrip, DotCentresGiveBackThePicture) {
   ASSERT_FALSE(rendered.result.error) << rendered.result.error->message;
   ASSERT_EQ(rendered.pages.size(), 1u) << "the second reset finds an empty page";
   EXPECT_TRUE(rendered.result.skipped.empty());
-  Picture printed;
-  for (std::size_t row = 0; row < kPicture.size(); ++row) {
-    std::string line;
-    const double y = (kDumpTopInch + (static_cast<double>(row) + 0.5) / dots_per_inch) * 300;
-    for (std::size_t column = 0; column < kPicture[0].size(); ++column) {
-      const double x = (kDumpLeftInch + (static_cast<double>(column) + 0.5) / dots_per_inch) * 300;
-      line += rendered.pages[0].Ink(static_cast<int>(x), static_cast<int>(y)) ? '#' : '.';
-    }
-    printed.push_back(line);
-  }
-  EXPECT_EQ(printed, kPicture);
+  EXPECT_EQ(
+      prn_test::ReadPclDots(rendered.pages[0], kPicture.size(), kPicture[0].size(), dots_per_inch),
+      kPicture);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryResolution, PclRoundTrip, ::testing::Values(75, 100, 150, 300),

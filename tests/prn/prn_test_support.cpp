@@ -1,6 +1,8 @@
 #include "prn_test_support.h"
 
 #include <cassert>
+#include <functional>
+#include <optional>
 
 #include "prn/escp_interpreter.h"
 #include "prn/pcl_interpreter.h"
@@ -26,6 +28,29 @@ Rendered Render(prn::RenderResult (*interpret)(std::span<const std::uint8_t>,
   };
   rendered.result = interpret(stream, options, sink);
   return rendered;
+}
+
+// A place on the sheet in inches from its left and top edges.
+struct Spot {
+  double x_inch;
+  double y_inch;
+};
+
+Picture ReadDots(const prn::Page& page, std::size_t rows, std::size_t columns,
+                 const std::function<Spot(std::size_t column, std::size_t row)>& centre) {
+  const double scale = page.dots_per_inch();
+  Picture picture;
+  for (std::size_t row = 0; row < rows; ++row) {
+    std::string line;
+    for (std::size_t column = 0; column < columns; ++column) {
+      const Spot spot = centre(column, row);
+      line += page.Ink(static_cast<int>(spot.x_inch * scale), static_cast<int>(spot.y_inch * scale))
+                  ? '#'
+                  : '.';
+    }
+    picture.push_back(line);
+  }
+  return picture;
 }
 
 }  // namespace
@@ -92,6 +117,36 @@ Rendered RenderEscp(const Bytes& stream, const prn::RenderOptions& options) {
 
 Rendered RenderPcl(const Bytes& stream, const prn::RenderOptions& options) {
   return Render(prn::InterpretPcl, stream, options);
+}
+
+RenderedCapture RenderCapture(const Bytes& capture, const prn::RenderOptions& options) {
+  RenderedCapture rendered;
+  const prn::PageSink sink = [&](const prn::Page& page) {
+    rendered.pages.push_back(page);
+    return true;
+  };
+  rendered.result = prn::InterpretCapture(std::nullopt, capture, options, sink);
+  return rendered;
+}
+
+Picture ReadEpsonDots(const prn::Page& page, std::size_t rows, std::size_t columns,
+                      int dots_per_inch, double feed_inch) {
+  constexpr double kMarginInch = 0.25;
+  constexpr double kHalfPinInch = 1.0 / 144;
+  return ReadDots(page, rows, columns, [&](std::size_t column, std::size_t row) {
+    return Spot{kMarginInch + static_cast<double>(column) / dots_per_inch + kHalfPinInch,
+                kMarginInch + feed_inch + static_cast<double>(row) / 72 + kHalfPinInch};
+  });
+}
+
+Picture ReadPclDots(const prn::Page& page, std::size_t rows, std::size_t columns,
+                    int dots_per_inch) {
+  constexpr double kDumpLeftInch = 0.25 + 0.5;
+  constexpr double kDumpTopInch = 188.0 / 300;
+  return ReadDots(page, rows, columns, [&](std::size_t column, std::size_t row) {
+    return Spot{kDumpLeftInch + (static_cast<double>(column) + 0.5) / dots_per_inch,
+                kDumpTopInch + (static_cast<double>(row) + 0.5) / dots_per_inch};
+  });
 }
 
 Box InkBox(const prn::Page& page) {

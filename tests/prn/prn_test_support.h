@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "prn/page.h"
+#include "prn/print_jobs.h"
 #include "prn/render.h"
 
 namespace prn_test {
@@ -31,6 +32,27 @@ struct Rendered {
 };
 Rendered RenderEscp(const Bytes& stream, const prn::RenderOptions& options = {});
 Rendered RenderPcl(const Bytes& stream, const prn::RenderOptions& options = {});
+
+// The pages of a capture played job by job in the languages told from it, with its result.
+struct RenderedCapture {
+  std::vector<prn::Page> pages;
+  prn::CaptureResult result;
+};
+RenderedCapture RenderCapture(const Bytes& capture, const prn::RenderOptions& options = {});
+
+// A dump's picture of `rows` x `columns` read back from its page, one sample at the centre of
+// each dot. The Epson printer puts column 0 of the print line and the first line 1/4 inch from
+// the sheet's left and top edges (the dump starting `feed_inch` below it), the columns
+// 1/`dots_per_inch` and the rows 1/72 inch (the pin pitch) apart, and a dot's centre half a pin
+// pitch right of and below its place.
+Picture ReadEpsonDots(const prn::Page& page, std::size_t rows, std::size_t columns,
+                      int dots_per_inch, double feed_inch = 0);
+// The PCL dump's raster at `dots_per_inch` starts where the printer puts it: the cursor at the
+// left edge of the logical page (1/4 inch in on Letter and the test sheets) and 3/4 of a 1/6
+// inch line below the 1/2 inch top margin; column 5 of 1/10 inch moves it half an inch right.
+// The raster starts on the engine's 300 dpi grid, the nearest dot to 0.625 inch being dot 188.
+Picture ReadPclDots(const prn::Page& page, std::size_t rows, std::size_t columns,
+                    int dots_per_inch);
 
 // The smallest rectangle holding all ink, in pixels; empty (width 0) on a blank page.
 struct Box {

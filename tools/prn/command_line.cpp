@@ -24,7 +24,7 @@ const char kUsage[] =
     "                 the standard input); later pages are OUT-2.png, OUT-3.png, ...\n"
     "  --dpi N        resolution of the pictures, 10 to 1200 (default 300)\n"
     "  --paper SIZE   letter or a4 (default letter); a PCL page size command overrides it\n"
-    "  --format F     printer language; auto tells it from the first bytes (default)\n"
+    "  --format F     printer language; auto tells it from each job's first bytes (default)\n"
     "  -v             name each page written and count what was not drawn\n"
     "  FILE           the stream; - or nothing reads the standard input\n";
 

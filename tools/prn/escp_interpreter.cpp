@@ -106,6 +106,9 @@ class EscpPrinter final : public StreamPrinter {
         EjectSheet(start);
         x_ = 0;
         y_ = kTopOfForm;
+        // A job ends with its last sheet, the CR LF sent after the form feed included: they
+        // only move the head over the blank sheet, so a stop there loses nothing.
+        JobMayEnd(FollowedByLineEnd() ? position_ + 2 : position_);
         break;
       case 0x00:
         break;
@@ -233,6 +236,11 @@ class EscpPrinter final : public StreamPrinter {
       default:
         return true;
     }
+  }
+
+  bool FollowedByLineEnd() const {
+    return position_ + 2 <= stream_.size() && stream_[position_] == 0x0D &&
+           stream_[position_ + 1] == 0x0A;
   }
 
   bool SkipToNul(std::size_t start, const std::string& name) {

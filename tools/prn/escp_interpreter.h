@@ -10,7 +10,9 @@ namespace prn {
 // Plays a 9-pin Epson ESC/P printer: 8-dot bit images (ESC K, L, Y, Z and ESC * 0 to 7) with
 // the line spacing and feed commands, CR, LF and FF. Text, 24-pin graphics and the other
 // commands are stepped over and counted. Every finished sheet goes to `sink`; the sheet in
-// the printer when the stream ends is finished too if anything was printed on it.
+// the printer when the stream ends is finished too if anything was printed on it. A job ends
+// at each form feed (with a CR LF after it), where `options.job_end` may stop the
+// interpretation.
 RenderResult InterpretEscp(std::span<const std::uint8_t> stream, const RenderOptions& options,
                            const PageSink& sink);
 

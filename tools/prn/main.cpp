@@ -10,7 +10,7 @@
 
 #include "prn/command_line.h"
 #include "prn/png_writer.h"
-#include "prn/stream_format.h"
+#include "prn/print_jobs.h"
 
 namespace {
 
@@ -26,6 +26,20 @@ bool ReadAll(const std::string& input, std::vector<std::uint8_t>& bytes) {
   if (!file) return false;
   bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   return !file.bad();
+}
+
+// The languages the capture was played in, in the order they came: "ESC/P", "PCL",
+// "ESC/P and PCL".
+std::string Languages(const std::vector<prn::LanguageRun>& runs) {
+  std::string names;
+  bool seen[2] = {false, false};
+  for (const prn::LanguageRun& run : runs) {
+    const bool pcl = run.format == prn::StreamFormat::kPcl;
+    if (seen[pcl]) continue;
+    seen[pcl] = true;
+    names += (names.empty() ? "" : " and ") + std::string(pcl ? "PCL" : "ESC/P");
+  }
+  return names.empty() ? "ESC/P" : names;
 }
 
 std::string Summary(const prn::RenderResult& result) {
@@ -77,12 +91,13 @@ int main(int argc, char** argv) {
     }
     return true;
   };
-  const prn::StreamFormat format = line->format.value_or(prn::DetectFormat(stream));
-  const prn::RenderResult result = prn::Interpret(format, stream, line->render, sink);
+  const prn::CaptureResult capture =
+      prn::InterpretCapture(line->format, stream, line->render, sink);
+  const prn::RenderResult& result = capture.render;
 
   if (line->verbose || !result.skipped.empty()) {
-    std::fprintf(stderr, "kelvoran-prn: %s: %s\n",
-                 format == prn::StreamFormat::kPcl ? "PCL" : "ESC/P", Summary(result).c_str());
+    std::fprintf(stderr, "kelvoran-prn: %s: %s\n", Languages(capture.runs).c_str(),
+                 Summary(result).c_str());
   }
   if (result.error) {
     std::fprintf(stderr, "kelvoran-prn: %s: byte %zu: %s\n", input_name.c_str(),

@@ -107,9 +107,10 @@ class PclPrinter final : public StreamPrinter {
       return;
     }
     switch (next) {
-      case 'E':
+      case 'E':  // reset: the printer is as after power-on, so a job may end here
         if (page_.marked()) Eject(start);
         Reset();
+        JobMayEnd(position_);
         return;
       case '=':  // half line feed
         MoveY(y_ + vmi_ / 2);
@@ -212,6 +213,7 @@ class PclPrinter final : public StreamPrinter {
       if (page_.marked()) Eject(start);
       Reset();
       SkipPjl();
+      JobMayEnd(position_);
       return;
     }
     switch (Code(parameter, group, command)) {

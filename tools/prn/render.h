@@ -11,6 +11,11 @@
 
 namespace prn {
 
+// Asked where a print job ends, with the offset just past it: the printer is then back at the
+// top of a blank sheet, so the stream may go on in another printer language. Answering true
+// stops the interpretation there.
+using JobEnd = std::function<bool(std::size_t end)>;
+
 // How a printer stream becomes pages.
 struct RenderOptions {
   Paper paper = kLetter;
@@ -20,6 +25,10 @@ struct RenderOptions {
   double pin_diameter_inch = 1.0 / 72;
   // A hostile stream could otherwise feed paper forever.
   int max_pages = 500;
+  // Pages that earlier jobs of the same capture made: they count against max_pages.
+  int pages_before = 0;
+  // Empty: the whole stream is played.
+  JobEnd job_end;
 };
 
 // Takes each finished page; answering false stops the interpretation.
@@ -33,11 +42,13 @@ struct StreamError {
 };
 
 // What an interpreter did with a stream: the pages it finished, the commands and characters
-// it does not draw (by name, with how often they came), and the error that stopped it.
+// it does not draw (by name, with how often they came), the error that stopped it, and where
+// it stopped (the end of the stream, or the job end it was stopped at).
 struct RenderResult {
   int pages = 0;
   std::map<std::string, long> skipped;
   std::optional<StreamError> error;
+  std::size_t end = 0;
 };
 
 // A printer's command name for counting, e.g. "ESC C" or "ESC 0x19" for a control byte.

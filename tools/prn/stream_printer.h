@@ -16,11 +16,12 @@ class StreamPrinter {
  public:
   virtual ~StreamPrinter() = default;
 
-  // Interprets the whole stream, or up to its first fault. A broken command loses only
-  // itself: what was printed before it still comes out.
+  // Interprets the whole stream, or up to its first fault or the job end it is stopped at. A
+  // broken command loses only itself: what was printed before it still comes out.
   RenderResult Run() {
-    while (position_ < stream_.size() && !result_.error) Step();
-    if (!halted_ && page_.marked()) EjectAtEnd(stream_.size());
+    while (position_ < stream_.size() && !result_.error && !stopped_) Step();
+    if (!halted_ && page_.marked()) EjectAtEnd(position_);
+    result_.end = position_;
     return result_;
   }
 
@@ -39,13 +40,21 @@ class StreamPrinter {
 
   // Hands the sheet to the sink and puts a blank one in; more pages than the cap stop the run.
   void EmitPage(std::size_t offset) {
-    if (result_.pages >= options_.max_pages) {
+    if (options_.pages_before + result_.pages >= options_.max_pages) {
       Halt(offset, "more than " + std::to_string(options_.max_pages) + " pages");
       return;
     }
     ++result_.pages;
     if (!sink_(page_)) Halt(offset, "the page could not be written");
     page_.Clear();
+  }
+
+  // A print job ends with the command just carried out, `end` being just past the bytes that
+  // belong to it; the interpretation stops there when the job-end callback asks for it.
+  void JobMayEnd(std::size_t end) {
+    if (!options_.job_end || result_.error || !options_.job_end(end)) return;
+    position_ = end;
+    stopped_ = true;
   }
 
   // True when `count` more bytes follow; otherwise the command that began at `start` is broken.
@@ -72,6 +81,7 @@ class StreamPrinter {
   Page page_;
   std::size_t position_ = 0;
   bool halted_ = false;
+  bool stopped_ = false;
   RenderResult result_;
 };
 
