@@ -93,14 +93,16 @@ void Program::AskFileName() {
       ReportError(screen_, kNoFileName);
       pc::Halt(0);
     }
-    if (FileExists(data_file_name_)) return;
+    if (FileExists(machine_.HostFileName(data_file_name_))) return;
     ReportError(screen_, kNoSuchFile);
   }
 }
 
 void Program::LoadData() {
   // The report of a faulty file stays on the screen as the run ends.
-  if (!LoadDataFile(screen_, data_file_, data_file_name_, data_)) pc::Halt(0);
+  if (!LoadDataFile(screen_, data_file_, machine_.HostFileName(data_file_name_), data_)) {
+    pc::Halt(0);
+  }
 }
 
 void Program::ShowCounts() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace pc {
 
@@ -19,6 +20,9 @@ class Host {
   virtual void PollKeys(Machine& machine) = 0;
   // Brings the user's view up to date, then lets `delay_ms` milliseconds pass.
   virtual void Delay(Machine& machine, std::uint32_t delay_ms) = 0;
+  // The host's name for a file the PC names in its own character set (code page 437), as
+  // typed at the keyboard. Unchanged unless the host's file names are in another encoding.
+  virtual std::string HostFileName(const std::string& pc_name) const { return pc_name; }
 };
 
 }  // namespace pc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "pc/clock.h"
 #include "pc/framebuffer.h"
@@ -32,6 +33,10 @@ class Machine {
   // int 17h function 00h.
   std::uint8_t PrintByte(std::uint8_t port, std::uint8_t byte) {
     return printer_port_.PrintByte(port, byte);
+  }
+  // The name under which the host keeps the file the program calls `pc_name`.
+  std::string HostFileName(const std::string& pc_name) const {
+    return host_.HostFileName(pc_name);
   }
   // Hands on what the printer port holds; done at every wait and at the end of the run.
   void EndPrintJob() { printer_port_.EndJob(); }

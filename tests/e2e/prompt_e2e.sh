@@ -46,4 +46,11 @@ expect_text_at 3 10 "KELVORAN High Resolution Scatter Plot (Version 1.1)" 1
 expect_text_at 5 1 "Enter KELVORAN DATA file name:" 1
 expect_text_at 21 1 "------------------------------------Messages" 1
 
+# A name typed with letters beyond ASCII names the file as the UTF-8 locale spells it.
+start_program accented "cp '$SOURCE_DIR/examples/anscombe.dat' 'données.dat'"
+wait_for_prompt
+keys "données.dat" Enter
+expect_text_at 7 5 "File contains"
+expect_text_at 8 5 "   No. vars :  8"
+
 finish

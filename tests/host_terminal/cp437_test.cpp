@@ -62,5 +62,11 @@ TEST(Cp437Test, CharactersThePcLacksHaveNoCode) {
   EXPECT_EQ(UnicodeToCp437(0x7F), std::nullopt);       // DEL itself is no character
 }
 
+TEST(Cp437Test, TextBecomesUtf8) {
+  EXPECT_EQ(Cp437ToUtf8("donn\x82" "es.dat"), "donn\u00e9es.dat");
+  EXPECT_EQ(Cp437ToUtf8("a/b c-1.dat"), "a/b c-1.dat");
+  EXPECT_EQ(Cp437ToUtf8("\x01\xE6"), "\u263A\u00B5");  // smiley, micro sign
+}
+
 }  // namespace
 }  // namespace host

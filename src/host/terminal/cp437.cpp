@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "host/terminal/utf8.h"
+
 namespace host {
 namespace {
 
@@ -92,6 +94,20 @@ char Cp437ToAscii(std::uint8_t code) {
   if (code < 0x7F) return static_cast<char>(code);
   if (code == 0x7F) return '^';
   return kHighAscii[code - 0x80u];
+}
+
+std::string Cp437ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (code >= 0x20 && code < 0x7F) {
+      out += c;
+    } else {
+      AppendUtf8(out, Cp437ToUnicode(code));
+    }
+  }
+  return out;
 }
 
 }  // namespace host

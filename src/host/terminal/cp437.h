@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace host {
 
@@ -17,5 +19,8 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t code_point);
 // The closest plain ASCII character, for terminals whose locale cannot show the glyph:
 // box drawing becomes + - | =, blocks and shades #, accented letters their base letter.
 char Cp437ToAscii(std::uint8_t code);
+
+// Text in code page 437 as UTF-8: printable ASCII as it is, every other code as its glyph.
+std::string Cp437ToUtf8(std::string_view text);
 
 }  // namespace host

@@ -177,6 +177,10 @@ void TerminalHost::PollKeys(pc::Machine& machine) {
   ExpireKeys(machine);
 }
 
+std::string TerminalHost::HostFileName(const std::string& pc_name) const {
+  return charset_ == Charset::kUtf8 ? Cp437ToUtf8(pc_name) : pc_name;
+}
+
 void TerminalHost::Delay(pc::Machine& machine, std::uint32_t delay_ms) {
   Refresh(machine);
   if (!open_) return;

@@ -48,6 +48,8 @@ class TerminalHost final : public pc::Host {
   void WaitForKey(pc::Machine& machine) override;
   void PollKeys(pc::Machine& machine) override;
   void Delay(pc::Machine& machine, std::uint32_t delay_ms) override;
+  // Typed names come in as code page 437; in a UTF-8 locale the files' names are UTF-8.
+  std::string HostFileName(const std::string& pc_name) const override;
 
   // Brings the terminal up to date with the machine's screen.
   void Refresh(const pc::Machine& machine);
