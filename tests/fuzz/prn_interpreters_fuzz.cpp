@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to both printer interpreters. The pages are small (20 dpi) and only
+// Feeds arbitrary bytes to both printer interpreters, and to the capture player that splits a
+// stream into jobs of either language. The pages are small (20 dpi) and only
 // looked at, so the fuzzer spends its time in the parsers and the drawing.
 #include <cstddef>
 #include <cstdint>
@@ -6,6 +7,7 @@
 
 #include "prn/escp_interpreter.h"
 #include "prn/pcl_interpreter.h"
+#include "prn/print_jobs.h"
 #include "prn/stream_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -25,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (escp.pages > options.max_pages || pcl.pages > options.max_pages) __builtin_trap();
   if (escp.error && escp.error->offset > size) __builtin_trap();
   if (pcl.error && pcl.error->offset > size) __builtin_trap();
-  prn::DetectFormat(stream);
+  const prn::CaptureResult capture = prn::InterpretCapture(std::nullopt, stream, options, sink);
+  if (capture.render.pages > options.max_pages) __builtin_trap();
+  if (capture.render.error && capture.render.error->offset > size) __builtin_trap();
+  if (capture.render.end > size) __builtin_trap();
   return ink_rows < 0;
 }
