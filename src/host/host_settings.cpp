@@ -155,17 +155,23 @@ std::optional<HostSettings> ReadHostSettings(const EnvironmentReader& read, std:
 }
 
 const char* HostSettingsHelp() {
+  // Lines of at most 79 characters: the help is read in the 80-column terminal the program
+  // asks for.
   return "Host settings (environment variables):\n"
-         "  KELVORAN_LPT1      where the printer port leads: a path (file or device, bytes\n"
-         "                     appended), |command (each print piped to sh -c), tcp:HOST:PORT\n"
-         "                     (a network printer, e.g. port 9100) or none.\n"
+         "  KELVORAN_LPT1      where the printer port leads: a path (file or device,\n"
+         "                     bytes appended), |command (each print piped to sh -c),\n"
+         "                     tcp:HOST:PORT (a network printer, e.g. port 9100) or none\n"
+         "                     (no printer: a print ends the run with error 160).\n"
          "                     Default: /dev/usb/lp0 or /dev/lp0 if writable, else none.\n"
          "  KELVORAN_ADAPTER   the display adapter, NAME or NAME:MODE: cga (modes 0-4),\n"
-         "                     mcga (0-5), ega (0-1), ega64 (0-1), egamono (3), ibm8514 (0-1),\n"
-         "                     herc (0), att400 (0-5), vga (0-2), pc3270 (0) or none.\n"
-         "                     A NAME alone means its highest mode. Default: vga:2 (640 x 480).\n"
-         "  KELVORAN_GRAPHICS  how the graphics screen is shown: auto, sixel, kitty, iterm or\n"
-         "                     symbols. Default: auto.\n";
+         "                     mcga (0-5), ega (0-1), ega64 (0-1), egamono (3),\n"
+         "                     ibm8514 (0-1), herc (0), att400 (0-5), vga (0-2),\n"
+         "                     pc3270 (0) or none. A NAME alone means its highest mode.\n"
+         "                     ibm8514 and pc3270 need a driver file the program does\n"
+         "                     not have, so they end the run with status 1, as none\n"
+         "                     does. Default: vga:2 (640 x 480).\n"
+         "  KELVORAN_GRAPHICS  how the graphics screen is shown: auto, sixel, kitty,\n"
+         "                     iterm or symbols. Default: auto.\n";
 }
 
 }  // namespace host

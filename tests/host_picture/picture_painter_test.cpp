@@ -98,10 +98,16 @@ struct SixelShapeCase {
 // six-pixel bands, and the frame's four sides all still there.
 TEST(PicturePainterTest, SixelImageIsFourByThreeWithTheWholeFrame) {
   const SixelShapeCase cases[] = {
-      {"640x480 at 80x25, cells unknown", 640, 480, {80, 25, 0, 0}, 640, 480},
-      {"640x200 at 80x25 is not squashed", 640, 200, {80, 25, 0, 0}, 640, 480},
+      {"640x480 at 80x25 of 10x20 cells", 640, 480, {80, 25, 10, 20}, 640, 480},
+      {"640x200 at 80x25 is not squashed", 640, 200, {80, 25, 10, 20}, 640, 480},
       {"640x350 at 80x25 of 8x16 cells", 640, 350, {80, 25, 8, 16}, 512, 384},
-      {"640x480 at 80x24: 460 rows cut to 456", 640, 480, {80, 24, 0, 0}, 610, 456},
+      {"640x480 at 80x24: 460 rows cut to 456", 640, 480, {80, 24, 10, 20}, 610, 456},
+      // Cells of unknown size are taken as small ones, so that the image cannot reach
+      // beyond its rows on real cells of any common size and scroll the screen.
+      {"640x480 at 80x25, cells unknown", 640, 480, {80, 25, 0, 0}, 384, 288},
+      // xterm drops a sixel image larger than 1000 x 1000 pixels and shows nothing.
+      {"200x60 of 10x20 cells: at most 1000 pixels wide", 640, 480, {200, 60, 10, 20}, 1000,
+       756},
       {"320x200 enlarged at 120x40 of 9x18", 320, 200, {120, 40, 9, 18}, 936, 702},
   };
   for (const SixelShapeCase& c : cases) {
@@ -256,16 +262,16 @@ TEST(PicturePainterTest, AsciiSymbolsKeepTheFrameWithoutUnicode) {
 TEST(PicturePainterTest, RepaintsAChangedPictureAndReusesAnUnchangedOne) {
   PicturePainter painter(GraphicsProtocol::kSixel);
   pc::Framebuffer framebuffer = FrameOnly(640, 480);
-  const std::string first = painter.Paint(framebuffer, {80, 25, 0, 0});
+  const std::string first = painter.Paint(framebuffer, {80, 25, 10, 20});
   for (int x = 100; x < 540; ++x) framebuffer.set(x, 240, kWhite);
-  const std::string changed = painter.Paint(framebuffer, {80, 25, 0, 0});
+  const std::string changed = painter.Paint(framebuffer, {80, 25, 10, 20});
   EXPECT_NE(changed, first);
   const auto image = DecodeSixel(changed);
   ASSERT_EQ(image.width, 640);
   int lit_in_middle_column = 0;
   for (int y = 4; y < image.height - 4; ++y) lit_in_middle_column += image.at(image.width / 2, y);
   EXPECT_GT(lit_in_middle_column, 0) << "the new line is not in the repainted picture";
-  EXPECT_EQ(painter.Paint(FrameOnly(640, 480), {80, 25, 0, 0}), first);
+  EXPECT_EQ(painter.Paint(FrameOnly(640, 480), {80, 25, 10, 20}), first);
 }
 
 // Sets environment variables for one test and puts the old values back.

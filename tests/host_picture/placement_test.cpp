@@ -36,6 +36,27 @@ TEST(PlacePictureTest, FitsTheTerminalAtFourByThreeAboveTheLastRow) {
   }
 }
 
+// A limit on the picture's cells keeps it 4:3 within the limit, centred in the terminal.
+TEST(PlacePictureTest, StaysWithinALimit) {
+  const struct {
+    const char* label;
+    TerminalGeometry terminal;
+    PictureLimit limit;
+    PicturePlacement expected;
+  } cases[] = {
+      {"columns limit", {200, 60, 10, 20}, {100, 50}, {10, 50, 38, 100}},
+      {"rows limit", {200, 60, 10, 20}, {0, 30}, {14, 60, 30, 80}},
+      {"a limit larger than the terminal changes nothing", {80, 25, 10, 20}, {500, 500},
+       {0, 8, 24, 64}},
+  };
+  for (const auto& c : cases) {
+    const PicturePlacement got = PlacePicture(c.terminal, c.limit);
+    EXPECT_EQ(got, c.expected) << c.label << ": got top " << got.top_row << " left "
+                               << got.left_column << " rows " << got.rows << " columns "
+                               << got.columns;
+  }
+}
+
 // Every placement over a sweep of terminals: inside, off the last row, centred, as large as
 // one side allows, and 4:3 to within half a cell.
 TEST(PlacePictureTest, KeepsItsRulesOverManyTerminals) {

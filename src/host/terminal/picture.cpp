@@ -128,7 +128,7 @@ ChafaCanvas* NewImageCanvas(const PicturePlacement& placement, int cell_width_px
 
 }  // namespace
 
-PicturePlacement PlacePicture(const TerminalGeometry& terminal) {
+PicturePlacement PlacePicture(const TerminalGeometry& terminal, PictureLimit limit) {
   const bool cell_known = terminal.cell_width_px > 0 && terminal.cell_height_px > 0;
   const long long cell_width = cell_known ? terminal.cell_width_px : kFallbackCellWidthPx;
   const long long cell_height = cell_known ? terminal.cell_height_px : kFallbackCellHeightPx;
@@ -136,18 +136,22 @@ PicturePlacement PlacePicture(const TerminalGeometry& terminal) {
   // below it, and the whole screen would move up a line.
   const long long usable_rows = terminal.rows - 1;
   if (usable_rows <= 0 || terminal.columns <= 0) return {};
+  long long row_limit = usable_rows;
+  long long column_limit = terminal.columns;
+  if (limit.rows > 0) row_limit = std::min<long long>(row_limit, limit.rows);
+  if (limit.columns > 0) column_limit = std::min<long long>(column_limit, limit.columns);
 
   // Rows first: the tallest picture whose 4:3 width fits; rounding to whole cells keeps the
   // shape within half a cell.
-  long long rows = usable_rows;
+  long long rows = row_limit;
   long long columns =
       (2 * rows * cell_height * kMonitorWidthUnits + cell_width * kMonitorHeightUnits) /
       (2 * cell_width * kMonitorHeightUnits);
-  if (columns > terminal.columns) {
-    columns = terminal.columns;
+  if (columns > column_limit) {
+    columns = column_limit;
     rows = (2 * columns * cell_width * kMonitorHeightUnits + cell_height * kMonitorWidthUnits) /
            (2 * cell_height * kMonitorWidthUnits);
-    rows = std::min(rows, usable_rows);
+    rows = std::min(rows, row_limit);
   }
   if (rows <= 0 || columns <= 0) return {};
   PicturePlacement placement;
@@ -243,11 +247,19 @@ PicturePainter::~PicturePainter() { delete chafa_; }
 
 std::string PicturePainter::Paint(const pc::Framebuffer& framebuffer,
                                   const TerminalGeometry& terminal) {
-  placement_ = PlacePicture(terminal);
-  if (placement_.rows == 0 || framebuffer.width <= 0 || framebuffer.height <= 0) return {};
   const bool cell_known = terminal.cell_width_px > 0 && terminal.cell_height_px > 0;
-  const int cell_width_px = cell_known ? terminal.cell_width_px : kFallbackCellWidthPx;
-  const int cell_height_px = cell_known ? terminal.cell_height_px : kFallbackCellHeightPx;
+  int cell_width_px = cell_known ? terminal.cell_width_px : kFallbackCellWidthPx;
+  int cell_height_px = cell_known ? terminal.cell_height_px : kFallbackCellHeightPx;
+  PictureLimit limit;
+  if (protocol_ == GraphicsProtocol::kSixel) {
+    if (!cell_known) {
+      cell_width_px = kUnknownSixelCellWidthPx;
+      cell_height_px = kUnknownSixelCellHeightPx;
+    }
+    limit = {kMaxSixelImagePx / cell_width_px, kMaxSixelImagePx / cell_height_px};
+  }
+  placement_ = PlacePicture(terminal, limit);
+  if (placement_.rows == 0 || framebuffer.width <= 0 || framebuffer.height <= 0) return {};
 
   ChafaState& state = *chafa_;
   if (state.AlreadyPainted(framebuffer, terminal)) return state.painted_bytes;

@@ -32,9 +32,24 @@ struct PicturePlacement {
 inline constexpr int kFallbackCellWidthPx = 10;
 inline constexpr int kFallbackCellHeightPx = 20;
 
+// The most cells a picture may take, where the terminal limits its images; 0 for no limit.
+struct PictureLimit {
+  int columns = 0;
+  int rows = 0;
+};
+
 // The largest block of cells of the 4:3 shape of a PC monitor that fits the terminal without
-// touching its last row, centred in the rows above it. Empty when nothing fits.
-PicturePlacement PlacePicture(const TerminalGeometry& terminal);
+// touching its last row, and within `limit`, centred in the rows above the last. Empty when
+// nothing fits.
+PicturePlacement PlacePicture(const TerminalGeometry& terminal, PictureLimit limit = {});
+
+// xterm shows no sixel image larger than this (its maxGraphicSize), and other terminals no
+// less; a larger one would leave the screen blank.
+inline constexpr int kMaxSixelImagePx = 1000;
+// The cell size a sixel image is drawn for when the terminal does not report one: small, so
+// that the image stays within its rows on any terminal's cells rather than scrolling it.
+inline constexpr int kUnknownSixelCellWidthPx = 6;
+inline constexpr int kUnknownSixelCellHeightPx = 12;
 
 // The framebuffer's colour numbers resampled to `width` x `height`, row by row. Each target
 // pixel takes the highest colour number of the source pixels it covers, so that a line one
