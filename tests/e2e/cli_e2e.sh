@@ -37,6 +37,11 @@ wait_until 5 program_ended || fail "the program did not end"
 [ "$(cat "$RUN/status")" = 2 ] || fail "unknown TERM: status $(cat "$RUN/status")"
 flag_is alternate_on 0 || fail "unknown TERM: the alternate screen is on"
 
+# A terminal type without cursor addressing is refused the same way.
+start_program dumb_term "export TERM=dumb"
+expect_text_at 1 1 "kelvoran-plot: terminal type \"dumb\" cannot move the cursor" 5
+expect_restored_end 2
+
 # A bad setting in a real terminal is refused the same way, before the screen is taken.
 start_program bad_setting "export KELVORAN_ADAPTER=vga:7"
 expect_text_at 1 1 "kelvoran-plot: KELVORAN_ADAPTER=vga:7 is not understood" 5

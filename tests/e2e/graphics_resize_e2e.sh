@@ -37,4 +37,21 @@ expect_text_at 1 1 "╔Select Operation╗"
 has_blocks && fail "picture cells left in text mode"
 keys q
 expect_restored_end 0
+
+# The Linux console's fonts lack the quadrant blocks: its picture is drawn in ASCII, with the
+# frame still there, and no block element at all.
+start_program console "export KELVORAN_GRAPHICS=symbols TERM=linux"
+wait_for_prompt
+keys "$SOURCE_DIR/examples/iris.dat" Enter
+expect_text_at 9 5 "   No. cases:  150"
+keys "1,2,3" Enter "4" Enter Enter Enter "Iris" Enter Enter Enter
+expect_text_at 2 1 "1.  Press any key to display graphics output"
+keys Space
+ascii_frame() { tmux -L "$SOCKET" capture-pane -p -t "$SESSION" | grep -q '____________'; }
+wait_until 3 ascii_frame || fail "no ASCII picture on the Linux console"
+has_blocks && fail "block elements on the Linux console"
+keys Space
+expect_text_at 1 1 "╔Select Operation╗"
+keys q
+expect_restored_end 0
 finish

@@ -95,8 +95,23 @@ bool TerminalHost::Start(std::string& error) {
     error = std::string("unknown terminal type \"") + type + "\"";
     return false;
   }
-  open_ = true;
   set_term(curses_->screen);
+  // Without cursor addressing (TERM=dumb) the screen would come out as one run-on line.
+  const char* cursor_address = tigetstr(const_cast<char*>("cup"));
+  if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(curses_->screen);
+    std::fclose(curses_->input);
+    std::fclose(curses_->output);
+    curses_.reset();
+    signals_.reset();
+    tcsetattr(options_.input_fd, TCSADRAIN, &saved_modes_);
+    error = std::string("terminal type \"") + type + "\" cannot move the cursor";
+    return false;
+  }
+  open_ = true;
+  // The Linux console's fonts lack the quadrant blocks; its pictures are drawn in ASCII.
+  linux_console_ = std::string_view(type).starts_with("linux");
   // Raw: Ctrl-C, Ctrl-Z and Ctrl-S arrive as bytes, as keys do on a PC. The keys are read
   // from the descriptor by our own decoder, never by ncurses.
   raw();
@@ -305,8 +320,9 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
   if (same) return;
   if (!painter_) {
     painter_ = std::make_unique<PicturePainter>(
-        options_.graphics, charset_ == Charset::kUtf8 ? PicturePainter::Symbols::kUnicodeBlocks
-                                                      : PicturePainter::Symbols::kAscii,
+        options_.graphics, charset_ == Charset::kUtf8 && !linux_console_
+                               ? PicturePainter::Symbols::kUnicodeBlocks
+                               : PicturePainter::Symbols::kAscii,
         colours_);
   }
   if (picture_shown_) {

@@ -93,6 +93,7 @@ class TerminalHost final : public pc::Host {
 
   ColourPlan colours_;
   Charset charset_ = Charset::kUtf8;
+  bool linux_console_ = false;
   std::array<int, 16 * 8> pairs_{};  // pair number per foreground + 16 * background; 0 unset
   int next_pair_ = 1;
 
