@@ -82,6 +82,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
     return kUsageStatus;
   }
+  if (!host::CheckPrinterPath(settings->printer, error)) {
+    std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
+    return kUsageStatus;
+  }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "%s: standard input and output must be a terminal\n", kName);
     return kUsageStatus;

@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include "host/printer_buffered_port.h"
 #include "host/printer_probe.h"
 #include "host/printer_sink.h"
@@ -39,6 +43,34 @@ std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting)
       break;
   }
   return std::make_unique<pc::NoPrinter>();
+}
+
+bool CheckPrinterPath(const PrinterSetting& setting, std::string& error) {
+  if (setting.kind != PrinterSetting::Kind::kPath || setting.path.starts_with("/dev/")) {
+    return true;
+  }
+  const std::filesystem::path path(setting.path);
+  std::error_code status_error;
+  const bool exists = std::filesystem::exists(path, status_error);
+  if (status_error) {
+    error = "KELVORAN_LPT1=" + setting.path + ": " + status_error.message();
+    return false;
+  }
+  if (exists && std::filesystem::is_directory(path, status_error)) {
+    error = "KELVORAN_LPT1=" + setting.path + " is a folder, not a file to print into";
+    return false;
+  }
+  // A file is appended to; one that is not there yet is made in its folder.
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::filesystem::path& checked = exists ? path : folder;
+  if (access(checked.c_str(), exists ? W_OK : W_OK | X_OK) != 0) {
+    error = "KELVORAN_LPT1=" + setting.path + " cannot be written: " +
+            (exists ? std::string(std::strerror(errno))
+                    : "folder " + folder.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace host

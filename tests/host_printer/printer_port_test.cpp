@@ -267,6 +267,36 @@ TEST_F(PrinterPortTest, ANetworkPrinterThatHangsUpWithinTheJobIsAWriteFault) {
   EXPECT_EQ(listener.Wait(), std::vector<std::string>{std::string(100, 'x')});
 }
 
+// A path that can never be written is told at start-up; one that can, and every other kind of
+// setting, is left to the first print.
+TEST_F(PrinterPortTest, APathThatCannotBeWrittenIsToldAtStartUp) {
+  { std::ofstream(directory / "old.prn") << "before"; }
+  const struct {
+    std::string path;
+    bool accepted;
+    const char* reason;  // part of the error text
+  } cases[] = {
+      {(directory / "new.prn").string(), true, ""},
+      {(directory / "old.prn").string(), true, ""},
+      {(directory / "missing" / "x.prn").string(), false, "No such file or directory"},
+      {directory.string(), false, "is a folder"},
+      {"/dev/usb/lp9", true, ""},  // a printer that may be attached by the first print
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(host::CheckPrinterPath(Path(c.path), error), c.accepted) << c.path;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+    if (c.accepted) {
+      EXPECT_EQ(error, "") << c.path;
+    }
+  }
+  host::PrinterSetting none;
+  none.kind = host::PrinterSetting::Kind::kNone;
+  std::string error;
+  EXPECT_TRUE(host::CheckPrinterPath(none, error));
+  EXPECT_FALSE(fs::exists(directory / "new.prn")) << "the check made the file";
+}
+
 TEST_F(PrinterPortTest, ARefusedConnectionRefusesTheFirstByte) {
   int port_number = 0;
   {
