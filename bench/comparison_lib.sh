@@ -14,7 +14,11 @@ command -v hyperfine >/dev/null || missing="$missing hyperfine"
 [ -x /usr/bin/time ] || missing="$missing time"
 if [ -n "$missing" ]; then
   if [ "$(id -u)" = 0 ]; then
-    apt-get install -y -o DPkg::Lock::Timeout=300 $missing >/dev/null
+    # A fresh machine may have empty package lists.
+    if ! { apt-get update -qq && apt-get install -y -qq -o DPkg::Lock::Timeout=300 $missing; }; then
+      echo "$script_name: could not install$missing" >&2
+      exit 2
+    fi
   else
     echo "$script_name: missing packages:$missing (apt-get install$missing)" >&2
     exit 2

@@ -13,6 +13,11 @@ TEST(CommandLine, DefaultsReadTheStandardInputAt300DpiOnLetter) {
   EXPECT_EQ(line->render.dots_per_inch, 300);
   EXPECT_EQ(line->render.paper.name, "letter");
   EXPECT_FALSE(line->format);
+  EXPECT_FALSE(line->input_named);
+  const auto dash = prn::ParseCommandLine({"-"}, error);
+  ASSERT_TRUE(dash) << error;
+  EXPECT_EQ(dash->input, "-");
+  EXPECT_TRUE(dash->input_named) << "- asks for the standard input even from a terminal";
 }
 
 TEST(CommandLine, OptionsAndInput) {
@@ -26,6 +31,8 @@ TEST(CommandLine, OptionsAndInput) {
   EXPECT_EQ(line->render.paper.name, "a4");
   EXPECT_EQ(line->format, prn::StreamFormat::kPcl);
   EXPECT_TRUE(line->verbose);
+  EXPECT_TRUE(line->input_named);
+  EXPECT_TRUE(prn::ParseCommandLine({"--version"}, error)->version);
 }
 
 struct RefusedCase {

@@ -16,17 +16,24 @@ std::size_t ExtensionDot(const std::string& path) {
 
 }  // namespace
 
+// Lines of at most 79 characters, for an 80-column terminal.
 const char kUsage[] =
-    "Usage: kelvoran-prn [-o OUT.png] [--dpi N] [--paper letter|a4] [--format auto|escp|pcl]\n"
-    "                    [-v] [FILE|-]\n"
-    "Prints a captured Epson ESC/P or PCL printer stream to PNG pages at their physical size.\n"
-    "  -o OUT.png     first page (default: the input's name with .png; kelvoran-prn.png for\n"
-    "                 the standard input); later pages are OUT-2.png, OUT-3.png, ...\n"
+    "Usage: kelvoran-prn [-o OUT.png] [--dpi N] [--paper letter|a4]\n"
+    "                    [--format auto|escp|pcl] [-v] [FILE|-]\n"
+    "Prints a captured Epson ESC/P or PCL printer stream to PNG pages at their\n"
+    "physical size.\n"
+    "  -o OUT.png     first page (default: the input's name with .png;\n"
+    "                 kelvoran-prn.png for the standard input); later pages are\n"
+    "                 OUT-2.png, OUT-3.png, ...\n"
     "  --dpi N        resolution of the pictures, 10 to 1200 (default 300)\n"
-    "  --paper SIZE   letter or a4 (default letter); a PCL page size command overrides it\n"
-    "  --format F     printer language; auto tells it from each job's first bytes (default)\n"
+    "  --paper SIZE   letter or a4 (default letter); a PCL page size command wins\n"
+    "  --format F     printer language; auto (the default) tells it from each job's\n"
+    "                 first bytes\n"
     "  -v             name each page written and count what was not drawn\n"
+    "  --version      the version\n"
     "  FILE           the stream; - or nothing reads the standard input\n";
+
+const char kVersion[] = "kelvoran-prn 1.1.0\n";
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
                                             std::string& error) {
@@ -45,6 +52,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     std::string text;
     if (argument == "-h" || argument == "--help") {
       line.help = true;
+    } else if (argument == "--version") {
+      line.version = true;
     } else if (argument == "-v" || argument == "--verbose") {
       line.verbose = true;
     } else if (argument == "-o" || argument == "--output") {
@@ -96,6 +105,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
       have_input = true;
     }
   }
+  line.input_named = have_input;
   if (line.output.empty()) line.output = DefaultOutput(line.input);
   return line;
 }

@@ -22,6 +22,9 @@ struct CommandLine {
   std::optional<StreamFormat> format;
   bool verbose = false;
   bool help = false;
+  bool version = false;
+  // Whether a FILE (or "-") was given; without one the standard input is read.
+  bool input_named = false;
 };
 
 // Parses the arguments after the program name. Answers the reason on failure in `error`.
@@ -37,5 +40,6 @@ std::string PagePath(const std::string& first, int page_number);
 std::string DefaultOutput(const std::string& input);
 
 extern const char kUsage[];
+extern const char kVersion[];
 
 }  // namespace prn

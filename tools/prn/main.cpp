@@ -1,5 +1,7 @@
 // kelvoran-prn: plays the printer. Reads a captured Epson ESC/P or PCL stream and writes each
 // printed page as a PNG picture at its physical size.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -68,6 +70,16 @@ int main(int argc, char** argv) {
   if (line->help) {
     std::fputs(prn::kUsage, stdout);
     return 0;
+  }
+  if (line->version) {
+    std::fputs(prn::kVersion, stdout);
+    return 0;
+  }
+  // Typed alone at a terminal it would wait for a stream nobody is going to type.
+  if (!line->input_named && isatty(STDIN_FILENO)) {
+    std::fprintf(stderr, "kelvoran-prn: no stream: name a FILE, or - to type one\n%s",
+                 prn::kUsage);
+    return kStatusUsage;
   }
   const std::string input_name = line->input == "-" ? "standard input" : line->input;
   std::vector<std::uint8_t> stream;
