@@ -5,13 +5,18 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 has_blocks() { tmux -L "$SOCKET" capture-pane -p -t "$SESSION" | grep -q '[▀▄▌▐▖▗▘▝█]'; }
 
-start_program resize "export KELVORAN_GRAPHICS=symbols"
-wait_for_prompt
-keys "$SOURCE_DIR/examples/iris.dat" Enter
-expect_text_at 9 5 "   No. cases:  150"
-keys "1,2,3" Enter "4" Enter Enter Enter "Iris" Enter Enter Enter
-expect_text_at 2 1 "1.  Press any key to display graphics output"
-keys Space
+# show_plot NAME SETTINGS: a run up to the plot of iris.dat, shown as symbols.
+show_plot() {
+  start_program "$1" "export KELVORAN_GRAPHICS=symbols $2"
+  wait_for_prompt
+  keys "$SOURCE_DIR/examples/iris.dat" Enter
+  expect_text_at 9 5 "   No. cases:  150"
+  keys "1,2,3" Enter "4" Enter Enter Enter "Iris" Enter Enter Enter
+  expect_text_at 2 1 "1.  Press any key to display graphics output"
+  keys Space
+}
+
+show_plot resize ""
 wait_until 3 has_blocks || fail "no picture shown"
 
 # Larger: the picture is centred again; the columns left of it hold nothing.
@@ -40,13 +45,7 @@ expect_restored_end 0
 
 # The Linux console's fonts lack the quadrant blocks: its picture is drawn in ASCII, with the
 # frame still there, and no block element at all.
-start_program console "export KELVORAN_GRAPHICS=symbols TERM=linux"
-wait_for_prompt
-keys "$SOURCE_DIR/examples/iris.dat" Enter
-expect_text_at 9 5 "   No. cases:  150"
-keys "1,2,3" Enter "4" Enter Enter Enter "Iris" Enter Enter Enter
-expect_text_at 2 1 "1.  Press any key to display graphics output"
-keys Space
+show_plot console "TERM=linux"
 ascii_frame() { tmux -L "$SOCKET" capture-pane -p -t "$SESSION" | grep -q '____________'; }
 wait_until 3 ascii_frame || fail "no ASCII picture on the Linux console"
 has_blocks && fail "block elements on the Linux console"
