@@ -1,9 +1,5 @@
 #include "host/terminal/picture.h"
 
-#include "host/terminal/cursor_move.h"
-#include "host/terminal/sixel_image.h"
-#include "host/terminal/symbol_cells.h"
-
 #include <chafa.h>
 
 #include <algorithm>
@@ -11,6 +7,10 @@
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+
+#include "host/terminal/cursor_move.h"
+#include "host/terminal/sixel_image.h"
+#include "host/terminal/symbol_cells.h"
 
 namespace host {
 namespace {
@@ -20,7 +20,8 @@ constexpr int kMonitorWidthUnits = 4;
 constexpr int kMonitorHeightUnits = 3;
 
 // In symbols mode each cell shows 2 x 2 picture pixels: the half and quadrant blocks draw every
-// one of those patterns exactly in two colours, and every font has them.
+// one of those patterns exactly in two colours. Terminal fonts have them, but for the Linux
+// console's, where the host asks for ASCII instead.
 constexpr int kSymbolSubpixels = 2;
 
 // A sixel paints six pixel rows at a time.
@@ -203,7 +204,7 @@ struct PicturePainter::ChafaState {
   int canvas_cell_height_px = 0;
   std::vector<std::uint32_t> image;
   // The last picture painted and its bytes: every print draws the same plot again, and the
-  // same picture for the same terminal needs no second run through chafa.
+  // same picture for the same terminal need not be encoded twice.
   pc::Framebuffer painted;
   TerminalGeometry painted_for;
   std::string painted_bytes;
