@@ -195,7 +195,9 @@ std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int
   return out;
 }
 
-struct PicturePainter::ChafaState {
+// What the painter keeps between paints: chafa's terminal description and canvas, and the
+// last paint.
+struct PicturePainter::PaintState {
   ChafaTermInfo* term_info = nullptr;
   // The canvas of the last Paint, kept while the terminal's geometry stays the same.
   ChafaCanvas* canvas = nullptr;
@@ -218,33 +220,33 @@ struct PicturePainter::ChafaState {
            framebuffer.palette == painted.palette && framebuffer.pixels == painted.pixels;
   }
 
-  ~ChafaState() {
+  ~PaintState() {
     if (canvas != nullptr) chafa_canvas_unref(canvas);
     if (term_info != nullptr) chafa_term_info_unref(term_info);
   }
 };
 
 PicturePainter::PicturePainter(GraphicsProtocol protocol, Symbols symbols, ColourPlan colours)
-    : protocol_(protocol), symbols_(symbols), colours_(colours), chafa_(new ChafaState) {
+    : protocol_(protocol), symbols_(symbols), colours_(colours), state_(new PaintState) {
   // A picture of at most 720 x 480 pixels in a few colours is drawn sooner by one thread than
   // by a pool sized by the processor count, whose start-up and hand-offs cost more CPU time
   // than the work itself.
   chafa_set_n_threads(1);
   gchar** environment = g_get_environ();
-  chafa_->term_info = DetectTerminal(environment);
+  state_->term_info = DetectTerminal(environment);
   g_strfreev(environment);
   if (protocol_ == GraphicsProtocol::kAuto) {
-    protocol_ = DetectedProtocol(chafa_->term_info);
+    protocol_ = DetectedProtocol(state_->term_info);
   } else if (const char* reference = ReferenceTerminal(protocol_)) {
     // The detected terminal keeps its own sequences; the reference only adds the image ones.
     gchar* reference_environment[] = {const_cast<gchar*>(reference), nullptr};
     ChafaTermInfo* reference_info = DetectTerminal(reference_environment);
-    chafa_term_info_supplement(chafa_->term_info, reference_info);
+    chafa_term_info_supplement(state_->term_info, reference_info);
     chafa_term_info_unref(reference_info);
   }
 }
 
-PicturePainter::~PicturePainter() { delete chafa_; }
+PicturePainter::~PicturePainter() { delete state_; }
 
 std::string PicturePainter::Paint(const pc::Framebuffer& framebuffer,
                                   const TerminalGeometry& terminal) {
@@ -262,7 +264,7 @@ std::string PicturePainter::Paint(const pc::Framebuffer& framebuffer,
   placement_ = PlacePicture(terminal, limit);
   if (placement_.rows == 0 || framebuffer.width <= 0 || framebuffer.height <= 0) return {};
 
-  ChafaState& state = *chafa_;
+  PaintState& state = *state_;
   if (state.AlreadyPainted(framebuffer, terminal)) return state.painted_bytes;
   std::string out;
   switch (protocol_) {
@@ -316,7 +318,7 @@ std::string PicturePainter::PaintSymbols(const pc::Framebuffer& framebuffer) con
 
 std::string PicturePainter::PaintImageThroughChafa(const pc::Framebuffer& framebuffer,
                                                    int cell_width_px, int cell_height_px) {
-  ChafaState& state = *chafa_;
+  PaintState& state = *state_;
   if (state.canvas == nullptr || !(state.canvas_placement == placement_) ||
       state.canvas_cell_width_px != cell_width_px ||
       state.canvas_cell_height_px != cell_height_px) {

@@ -96,8 +96,8 @@ class PicturePainter {
   Symbols symbols_;
   ColourPlan colours_;
   PicturePlacement placement_;
-  struct ChafaState;
-  ChafaState* chafa_ = nullptr;
+  struct PaintState;
+  PaintState* state_ = nullptr;
 };
 
 }  // namespace host
