@@ -140,7 +140,10 @@ TEST_F(PrinterPortTest, ACommandGetsOneWholeJobPerRun) {
       "cd '" + directory.string() + "' && n=$(ls | grep -c '^job'); cat > job$n";
   auto port = host::MakePrinterPort(Command(command));
   Print(*port, kFirstJob);
-  EXPECT_FALSE(fs::exists(directory / "job0")) << "started at the first byte, fed at the end";
+  // The command starts at the first byte (its shell may have made job0 already) but gets the
+  // bytes only when the job ends.
+  EXPECT_TRUE(!fs::exists(directory / "job0") || fs::file_size(directory / "job0") == 0)
+      << "fed before the job ended";
   port->EndJob();
   Print(*port, kSecondJob);
   port->EndJob();
