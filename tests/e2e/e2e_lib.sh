@@ -47,11 +47,20 @@ echo \$? > status.tmp && mv status.tmp status
 stty -g > modes.after
 exec sleep 600
 SCRIPT
-  [ -n "${SESSION:-}" ] && tmux -L "$SOCKET" kill-session -t "$SESSION" 2>/dev/null
-  SESSION=$name
-  tmux -L "$SOCKET" -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
-    "sh '$WORK/$name/run.sh'"
+  open_session "$name" "sh '$WORK/$name/run.sh'"
   RUN=$WORK/$name
+}
+
+# open_session NAME COMMAND: a new session NAME of 80 x 25 running COMMAND, in place of the
+# current one. The old session goes only once the new one is there: a server left without
+# sessions exits, and a new session asked of it meanwhile fails.
+open_session() {
+  local old=${SESSION:-}
+  [ "$old" = "$1" ] && tmux -L "$SOCKET" kill-session -t "$old" 2>/dev/null
+  SESSION=$1
+  tmux -L "$SOCKET" -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 "$2"
+  [ -n "$old" ] && [ "$old" != "$1" ] && tmux -L "$SOCKET" kill-session -t "$old" 2>/dev/null
+  return 0
 }
 
 # start_interactive NAME: an interactive shell (with job control, as a user's) in a new
@@ -59,11 +68,8 @@ SCRIPT
 start_interactive() {
   local name=$1
   mkdir -p "$WORK/$name"
-  [ -n "${SESSION:-}" ] && tmux -L "$SOCKET" kill-session -t "$SESSION" 2>/dev/null
-  SESSION=$name
   RUN=$WORK/$name
-  tmux -L "$SOCKET" -f /dev/null new-session -d -s "$SESSION" -x 80 -y 25 \
-    "env PS1='$ ' bash --norc --noprofile -i"
+  open_session "$name" "env PS1='$ ' bash --norc --noprofile -i"
   # Keys typed before readline is ready would be flushed away.
   wait_until 5 text_at 1 1 '$' || fail "the shell did not start"
   cat >"$RUN/job.sh" <<SCRIPT
