@@ -115,5 +115,13 @@ int main(int argc, char** argv) {
   }
   terminal->Shutdown(machine.text);
   if (!end.report.empty()) std::printf("%s\n", end.report.c_str());
+  if (end.status == pc::runtime_error::kPrinterOutOfPaper ||
+      end.status == pc::runtime_error::kDeviceWriteFault) {
+    // The PC only says which error; the host can say what happened to the printer.
+    if (const std::string why = printer->FailureReason(); !why.empty()) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "%s: printer: %s\n", kName, why.c_str());
+    }
+  }
   return end.status;
 }

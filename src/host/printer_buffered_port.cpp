@@ -23,6 +23,11 @@ int RunTimeErrorOfStatus(std::uint8_t status) {
 
 bool Selected(std::optional<std::uint8_t> status) { return !status || (*status & bits::kSelected); }
 
+std::string StatusReason(std::uint8_t status) {
+  return (status & bits::kOutOfPaper) ? "the printer reports it is out of paper"
+                                      : "the printer is not selected (switched off or off line)";
+}
+
 }  // namespace
 
 BufferedPrinterPort::BufferedPrinterPort(std::unique_ptr<PrinterSink> sink, std::size_t buffer_size)
@@ -42,9 +47,13 @@ std::uint8_t BufferedPrinterPort::PrintByte(std::uint8_t port, std::uint8_t byte
   if (port != 0) return bits::kIoError;  // only LPT1 is fitted
   if (!in_job_) {
     const SinkResult started = sink_->Begin();
-    if (started != SinkResult::kOk) return StatusOfFailedStart(started);
+    if (started != SinkResult::kOk) {
+      failure_ = sink_->failure();
+      return StatusOfFailedStart(started);
+    }
     const std::optional<std::uint8_t> status = sink_->Status();
     if (!Selected(status)) {
+      failure_ = StatusReason(*status);
       sink_->End();
       return *status;
     }
@@ -60,19 +69,20 @@ void BufferedPrinterPort::EndJob() {
   HandOn();
   in_job_ = false;
   const SinkResult ended = sink_->End();
-  if (ended != SinkResult::kOk) Fail(RunTimeErrorOf(ended));
+  if (ended != SinkResult::kOk) Fail(RunTimeErrorOf(ended), sink_->failure());
 }
 
 void BufferedPrinterPort::HandOn() {
   if (const std::optional<std::uint8_t> status = sink_->Status(); !Selected(status)) {
-    Fail(RunTimeErrorOfStatus(*status));
+    Fail(RunTimeErrorOfStatus(*status), StatusReason(*status));
   }
   const SinkResult written = sink_->Write(buffer_);
   buffer_.clear();
-  if (written != SinkResult::kOk) Fail(RunTimeErrorOf(written));
+  if (written != SinkResult::kOk) Fail(RunTimeErrorOf(written), sink_->failure());
 }
 
-void BufferedPrinterPort::Fail(int runtime_error_code) {
+void BufferedPrinterPort::Fail(int runtime_error_code, std::string why) {
+  failure_ = std::move(why);
   buffer_.clear();
   if (in_job_) {
     in_job_ = false;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/printer_sink.h"
@@ -27,15 +28,17 @@ class BufferedPrinterPort final : public pc::ParallelPort {
 
   std::uint8_t PrintByte(std::uint8_t port, std::uint8_t byte) override;
   void EndJob() override;
+  std::string FailureReason() const override { return failure_; }
 
  private:
   void HandOn();
-  [[noreturn]] void Fail(int runtime_error_code);
+  [[noreturn]] void Fail(int runtime_error_code, std::string why);
 
   std::unique_ptr<PrinterSink> sink_;
   std::size_t buffer_size_;
   std::vector<std::uint8_t> buffer_;
   bool in_job_ = false;
+  std::string failure_;
 };
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "host/printer_sink.h"
 
@@ -31,12 +32,14 @@ class CommandSink final : public PrinterSink {
 
   SinkResult Begin() override {
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return SinkResult::kFault;
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+      return FailedWithErrno(errno, "cannot start the printer command");
+    }
     read_fd_ = fds[0];
     write_fd_ = fds[1];
-    if (!Spawn()) {
+    if (const int error = Spawn(); error != 0) {
       CloseFds();
-      return SinkResult::kFault;
+      return FailedWithErrno(error, "cannot start /bin/sh for the printer command");
     }
     fcntl(write_fd_, F_SETFL, fcntl(write_fd_, F_GETFL) | O_NONBLOCK);
     return SinkResult::kOk;
@@ -50,9 +53,9 @@ class CommandSink final : public PrinterSink {
         continue;
       }
       if (errno == EINTR) continue;
-      if (errno != EAGAIN) return SinkResult::kFault;
+      if (errno != EAGAIN) return FailedWithErrno(errno, "the printer command's input");
       // The pipe is full: the command is slow, or gone and its job can never be read.
-      if (CommandEnded()) return SinkResult::kFault;
+      if (CommandEnded()) return Failed(SinkResult::kFault, WhyNotClean(/*unread=*/1));
       pollfd room{write_fd_, POLLOUT, 0};
       poll(&room, 1, kPipeWaitMs);
     }
@@ -74,15 +77,33 @@ class CommandSink final : public PrinterSink {
     }
     int unread = 0;
     if (ioctl(read_fd_, FIONREAD, &unread) != 0) unread = -1;
-    const bool clean = wait_status_ != -1 && WIFEXITED(wait_status_) &&
-                       WEXITSTATUS(wait_status_) == 0 && unread == 0;
+    const std::string why = WhyNotClean(unread);
     CloseFds();
     pid_ = -1;
-    return clean ? SinkResult::kOk : SinkResult::kFault;
+    return why.empty() ? SinkResult::kOk : Failed(SinkResult::kFault, why);
   }
 
  private:
-  bool Spawn() {
+  static constexpr const char* kEndedEarly =
+      "the printer command ended before it had read its whole job";
+
+  // Empty for a run that took its whole job and exited with status 0; a signal or a failing
+  // status is told before unread bytes, as the likelier cause.
+  std::string WhyNotClean(int unread) const {
+    if (wait_status_ == -1) return "the printer command could not be waited for";
+    if (WIFSIGNALED(wait_status_)) {
+      return "the printer command was killed by signal " + std::to_string(WTERMSIG(wait_status_));
+    }
+    if (WIFEXITED(wait_status_) && WEXITSTATUS(wait_status_) != 0) {
+      return "the printer command exited with status " +
+             std::to_string(WEXITSTATUS(wait_status_));
+    }
+    if (unread != 0) return kEndedEarly;
+    return {};
+  }
+
+  // 0, or the error number of a failed start.
+  int Spawn() {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, read_fd_, STDIN_FILENO);
@@ -108,10 +129,10 @@ class CommandSink final : public PrinterSink {
     const int spawned = posix_spawn(&pid, shell, &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return false;
+    if (spawned != 0) return spawned;
     pid_ = pid;
     ended_ = false;
-    return true;
+    return 0;
   }
 
   bool CommandEnded() {

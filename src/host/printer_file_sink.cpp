@@ -17,10 +17,6 @@ namespace {
 constexpr unsigned kParallelPrinterMajor = 6;  // lp: /dev/lp*
 constexpr unsigned kUsbPrinterMajor = 180;     // usblp: /dev/usb/lp*
 
-SinkResult ResultOfErrno(int error) {
-  return error == ENOSPC ? SinkResult::kNoSpace : SinkResult::kFault;
-}
-
 class FileSink final : public PrinterSink {
  public:
   explicit FileSink(std::string path) : path_(std::move(path)) {}
@@ -28,7 +24,7 @@ class FileSink final : public PrinterSink {
 
   SinkResult Begin() override {
     fd_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0) return ResultOfErrno(errno);
+    if (fd_ < 0) return FailedWithErrno(errno, "cannot open " + path_);
     device_ = Device::kNone;
     struct stat info {};
     if (fstat(fd_, &info) == 0 && S_ISCHR(info.st_mode)) {
@@ -43,7 +39,7 @@ class FileSink final : public PrinterSink {
       const ssize_t written = write(fd_, bytes.data(), bytes.size());
       if (written < 0) {
         if (errno == EINTR) continue;
-        return ResultOfErrno(errno);
+        return FailedWithErrno(errno, path_);
       }
       bytes = bytes.subspan(static_cast<std::size_t>(written));
     }
@@ -69,7 +65,7 @@ class FileSink final : public PrinterSink {
     const int closed = close(fd_);
     fd_ = -1;
     // A close interrupted by a signal has still released the descriptor on Linux.
-    if (closed != 0 && errno != EINTR) return ResultOfErrno(errno);
+    if (closed != 0 && errno != EINTR) return FailedWithErrno(errno, path_);
     return SinkResult::kOk;
   }
 

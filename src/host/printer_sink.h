@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace host {
 
@@ -27,6 +28,20 @@ class PrinterSink {
   // The BIOS printer status of a printer device, read from the device; nullopt for sinks that
   // cannot tell.
   virtual std::optional<std::uint8_t> Status() { return std::nullopt; }
+  // Why the last call that did not answer kOk failed, in words for the user.
+  const std::string& failure() const { return failure_; }
+
+ protected:
+  SinkResult Failed(SinkResult result, std::string why) {
+    failure_ = std::move(why);
+    return result;
+  }
+  // A failed system call: ENOSPC is out of paper, anything else a fault; `what` and the
+  // system's words for `error_number`.
+  SinkResult FailedWithErrno(int error_number, const std::string& what);
+
+ private:
+  std::string failure_;
 };
 
 // A file or device, opened at the start of each job and bytes appended.

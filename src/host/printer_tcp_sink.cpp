@@ -26,17 +26,28 @@ class TcpSink final : public PrinterSink {
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    if (getaddrinfo(host_.c_str(), std::to_string(port_).c_str(), &hints, &found) != 0) {
-      return SinkResult::kFault;
+    if (const int looked_up =
+            getaddrinfo(host_.c_str(), std::to_string(port_).c_str(), &hints, &found);
+        looked_up != 0) {
+      return Failed(SinkResult::kFault,
+                    "cannot find the printer " + host_ + ": " + gai_strerror(looked_up));
     }
+    int connect_error = EHOSTUNREACH;  // when no address gives a socket at all
     for (const addrinfo* address = found; address != nullptr && fd_ < 0;
          address = address->ai_next) {
       fd_ = socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC, address->ai_protocol);
-      if (fd_ < 0) continue;
-      if (connect(fd_, address->ai_addr, address->ai_addrlen) != 0) Close();
+      if (fd_ < 0) {
+        connect_error = errno;
+        continue;
+      }
+      if (connect(fd_, address->ai_addr, address->ai_addrlen) != 0) {
+        connect_error = errno;
+        Close();
+      }
     }
     freeaddrinfo(found);
-    return fd_ < 0 ? SinkResult::kFault : SinkResult::kOk;
+    if (fd_ < 0) return FailedWithErrno(connect_error, "cannot connect to " + Name());
+    return SinkResult::kOk;
   }
 
   SinkResult Write(std::span<const std::uint8_t> bytes) override {
@@ -45,7 +56,7 @@ class TcpSink final : public PrinterSink {
       const ssize_t sent = send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
       if (sent < 0) {
         if (errno == EINTR) continue;
-        return errno == ENOSPC ? SinkResult::kNoSpace : SinkResult::kFault;
+        return FailedWithErrno(errno, Name());
       }
       bytes = bytes.subspan(static_cast<std::size_t>(sent));
     }
@@ -57,13 +68,16 @@ class TcpSink final : public PrinterSink {
   // read to the end and closed its side; a printer that hung up early resets instead.
   SinkResult End() override {
     if (fd_ < 0) return SinkResult::kOk;
-    const SinkResult result = shutdown(fd_, SHUT_WR) == 0 ? AwaitPrinterClose() : SinkResult::kFault;
+    const SinkResult result =
+        shutdown(fd_, SHUT_WR) == 0 ? AwaitPrinterClose() : FailedWithErrno(errno, Name());
     Close();
     return result;
   }
 
  private:
-  SinkResult AwaitPrinterClose() const {
+  std::string Name() const { return host_ + ":" + std::to_string(port_); }
+
+  SinkResult AwaitPrinterClose() {
     const auto deadline = std::chrono::steady_clock::now() + kCloseWait;
     char discarded[512];  // what the printer reports back on the connection
     for (;;) {
@@ -72,11 +86,13 @@ class TcpSink final : public PrinterSink {
       if (left.count() <= 0) return SinkResult::kOk;
       pollfd readable{fd_, POLLIN, 0};
       const int ready = poll(&readable, 1, static_cast<int>(left.count()));
-      if (ready < 0 && errno != EINTR) return SinkResult::kFault;
+      if (ready < 0 && errno != EINTR) return FailedWithErrno(errno, Name());
       if (ready <= 0) continue;
       const ssize_t got = recv(fd_, discarded, sizeof discarded, 0);
       if (got == 0) return SinkResult::kOk;
-      if (got < 0 && errno != EINTR) return SinkResult::kFault;
+      if (got < 0 && errno != EINTR) {
+        return FailedWithErrno(errno, Name() + " did not take the whole job");
+      }
     }
   }
 

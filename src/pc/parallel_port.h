@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace pc {
 
@@ -25,6 +26,9 @@ class ParallelPort {
   // Called whenever the program waits for the user: a port that holds bytes back hands them
   // on here and ends the print job. A failure ends the run with a run-time error.
   virtual void EndJob() {}
+  // What the host knows of why the printer last failed, in words for the user; empty when it
+  // has not failed or cannot tell.
+  virtual std::string FailureReason() const { return {}; }
 };
 
 // No printer attached: every byte finds the port not selected, with an I/O error.

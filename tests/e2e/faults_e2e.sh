@@ -80,6 +80,9 @@ for row in "enospc write:error=ENOSPC:when=1 159" "epipe write:error=EPIPE:when=
   answer_prompts
   print_once
   expect_runtime_error "$3"
+  # Under the PC's report, the host's words for what happened to the printer.
+  wait_until 2 sh -c "tmux -L '$SOCKET' capture-pane -p -t '$SESSION' | grep -q '^kelvoran-plot: printer: '" ||
+    fail "printer-$1: no line saying what happened to the printer"
   # The failure ends the run at the plot: the menu that follows a print never came.
   if tmux -L "$SOCKET" capture-pane -p -t "$SESSION" | grep -q 'Select Operation'; then
     fail "printer-$1: the operation menu came back before the failed print was reported"

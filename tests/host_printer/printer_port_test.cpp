@@ -268,6 +268,45 @@ TEST_F(PrinterPortTest, ANetworkPrinterThatHangsUpWithinTheJobIsAWriteFault) {
             }),
             160);
   EXPECT_EQ(listener.Wait(), std::vector<std::string>{std::string(100, 'x')});
+  EXPECT_TRUE(port->FailureReason().starts_with("127.0.0.1:" + std::to_string(listener.port())))
+      << port->FailureReason();
+}
+
+// The PC only reports the run-time error; the port keeps the host's words for what happened.
+TEST_F(PrinterPortTest, AFailedPrinterSaysWhatHappened) {
+  const struct {
+    const char* label;
+    host::PrinterSetting setting;
+    int status;
+    std::string reason;
+  } cases[] = {
+      {"full device", Path("/dev/full"), 159, "/dev/full: No space left on device"},
+      {"command that fails", Command("cat > /dev/null; exit 3"), 160,
+       "the printer command exited with status 3"},
+      {"command killed", Command("kill -9 $$"), 160, "the printer command was killed by signal 9"},
+      {"command that stops reading", Command("head -c 10 > /dev/null"), 160,
+       "the printer command ended before it had read its whole job"},
+  };
+  const Bytes job(200000, 'x');  // more than a pipe holds
+  for (const auto& c : cases) {
+    auto port = host::MakePrinterPort(c.setting);
+    EXPECT_EQ(EndStatusOf([&] {
+                Print(*port, job);
+                port->EndJob();
+              }),
+              c.status)
+        << c.label;
+    EXPECT_EQ(port->FailureReason(), c.reason) << c.label;
+  }
+  host::PrinterSetting none;
+  none.kind = host::PrinterSetting::Kind::kNone;
+  auto absent = host::MakePrinterPort(none);
+  EXPECT_EQ(absent->PrintByte(0, 'A'), pc::printer_status::kIoError);
+  EXPECT_NE(absent->FailureReason().find("KELVORAN_LPT1=none"), std::string::npos);
+  auto missing = host::MakePrinterPort(Path((directory / "no" / "such.prn").string()));
+  EXPECT_NE(missing->PrintByte(0, 'A'), pc::printer_status::kReady);
+  EXPECT_EQ(missing->FailureReason(),
+            "cannot open " + (directory / "no" / "such.prn").string() + ": No such file or directory");
 }
 
 // A path that can never be written is told at start-up; one that can, and every other kind of
@@ -312,6 +351,8 @@ TEST_F(PrinterPortTest, ARefusedConnectionRefusesTheFirstByte) {
   tcp.port = port_number;
   auto port = host::MakePrinterPort(tcp);
   EXPECT_EQ(port->PrintByte(0, 'A'), pc::printer_status::kIoError);
+  EXPECT_EQ(port->FailureReason(), "cannot connect to 127.0.0.1:" + std::to_string(port_number) +
+                                       ": Connection refused");
 }
 
 TEST_F(PrinterPortTest, TheProbeTakesTheFirstDeviceThatOpensForWriting) {
