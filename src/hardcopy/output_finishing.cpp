@@ -65,7 +65,7 @@ void FinishOutput(pc::RunTimeKeyboard& keyboard, PrinterChannels& channels, Grap
   keyboard.WaitForKey();
   if (print_mode == print_mode::kPrint) {
     PrintScreen(screen, channels, printer_code);
-    EndPrint(channels.epson);
+    EndPrint(channels);
   }
   screen.CloseGraph();
 }

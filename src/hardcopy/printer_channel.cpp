@@ -87,6 +87,7 @@ void WriteLineEnd(PrinterChannel& channel, std::span<const std::uint8_t> bytes,
   write.Finish(where);
 }
 
-void EndPrint(PrinterChannel& channel) { channel.machine->EndPrintJob(); }
+// Both channels lead to the same port.
+void EndPrint(PrinterChannels& channels) { channels.epson.machine->EndPrintJob(); }
 
 }  // namespace hardcopy

@@ -57,7 +57,7 @@ void WriteByte(PrinterChannel& channel, std::uint8_t byte,
                const pc::CodeLocation& where = pc::CodeLocation::Here());
 // The print is over: the port hands on all it holds now, while the printed screen is still
 // shown, so that a printer that fails ends the run there, and each print is a job of its own.
-void EndPrint(PrinterChannel& channel);
+void EndPrint(PrinterChannels& channels);
 // A write of `bytes` followed by CR LF.
 void WriteLineEnd(PrinterChannel& channel, std::span<const std::uint8_t> bytes = {},
                   const pc::CodeLocation& where = pc::CodeLocation::Here());

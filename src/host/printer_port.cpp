@@ -12,22 +12,6 @@
 #include "host/printer_sink.h"
 
 namespace host {
-namespace {
-
-// No printer: every byte finds the port not selected, and the user is told why.
-class AbsentPrinter final : public pc::ParallelPort {
- public:
-  explicit AbsentPrinter(std::string why) : why_(std::move(why)) {}
-  std::uint8_t PrintByte(std::uint8_t, std::uint8_t) override {
-    return pc::printer_status::kIoError;
-  }
-  std::string FailureReason() const override { return why_; }
-
- private:
-  std::string why_;
-};
-
-}  // namespace
 
 std::optional<std::string> ProbePrinterDevice(std::span<const char* const> candidates) {
   for (const char* path : candidates) {
@@ -54,13 +38,13 @@ std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting)
       if (const std::optional<std::string> device = ProbePrinterDevice(kPrinterDevices)) {
         return std::make_unique<BufferedPrinterPort>(MakeFileSink(*device));
       }
-      return std::make_unique<AbsentPrinter>(
+      return std::make_unique<pc::NoPrinter>(
           "no printer device could be opened (/dev/usb/lp0, /dev/lp0); set KELVORAN_LPT1 to "
           "a file, |command or tcp:HOST:PORT to print");
     case Kind::kNone:
       break;
   }
-  return std::make_unique<AbsentPrinter>(
+  return std::make_unique<pc::NoPrinter>(
       "there is no printer (KELVORAN_LPT1=none); set it to a file, |command or tcp:HOST:PORT "
       "to print");
 }

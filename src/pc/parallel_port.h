@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace pc {
 
@@ -31,10 +32,16 @@ class ParallelPort {
   virtual std::string FailureReason() const { return {}; }
 };
 
-// No printer attached: every byte finds the port not selected, with an I/O error.
+// No printer attached: every byte finds the port not selected, with an I/O error. `reason`
+// tells the user why there is none.
 class NoPrinter final : public ParallelPort {
  public:
+  explicit NoPrinter(std::string reason = {}) : reason_(std::move(reason)) {}
   std::uint8_t PrintByte(std::uint8_t, std::uint8_t) override { return printer_status::kIoError; }
+  std::string FailureReason() const override { return reason_; }
+
+ private:
+  std::string reason_;
 };
 
 }  // namespace pc

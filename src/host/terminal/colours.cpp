@@ -117,10 +117,11 @@ std::string SgrColour(const ColourPlan& plan, int cga_colour, bool background) {
 
 std::string SgrColourInSession(const ColourPlan& plan, int cga_colour, bool background) {
   if (plan.method != ColourMethod::kRedefined) return SgrColour(plan, cga_colour, background);
+  // The redefined slot, by number: of the 256-colour range, or one of the 16 ANSI ones.
+  ColourPlan slots = plan;
   const int number = plan.colours[static_cast<std::size_t>(cga_colour & 15)].number;
-  const int base = background ? 40 : 30;
-  if (number >= 16) return std::to_string(base + 8) + ";5;" + std::to_string(number);
-  return std::to_string((number >= 8 ? base + 60 : base) + number % 8);
+  slots.method = number >= 16 ? ColourMethod::kNearest256 : ColourMethod::kAnsi16;
+  return SgrColour(slots, cga_colour, background);
 }
 
 }  // namespace host
