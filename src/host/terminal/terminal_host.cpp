@@ -16,11 +16,10 @@
 #include "host/terminal/picture.h"
 #include "host/terminal/terminal_signals.h"
 #include "pc/program_end.h"
+#include "pc/text_attribute.h"
 
 namespace host {
 namespace {
-
-constexpr std::uint8_t kBlinkBit = 0x80;
 
 // A terminfo string without its padding marks ("$<5>"): fine for the terminals of today,
 // and written by plain write(2) where tputs cannot be called, in a signal handler.
@@ -240,7 +239,7 @@ void TerminalHost::ReadKeys(pc::Machine& machine) {
   if (got <= 0) {
     // The terminal has gone away (closed, hung up): nobody is left to press a key, so the
     // run ends as it would by Ctrl-Break.
-    throw pc::ProgramEnd(255, "");
+    throw pc::ProgramEnd(pc::kCtrlBreakStatus, "");
   }
   Deliver(decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)),
                         machine.clock().NowMs()),
@@ -401,8 +400,8 @@ void TerminalHost::DrawText(const pc::TextVideo& text, const ScreenLayout& layou
 }
 
 void TerminalHost::PutCell(int row, int column, const pc::Cell& cell) {
-  const int foreground = cell.attribute & 0x0F;
-  const int background = (cell.attribute >> 4) & 0x07;
+  const int foreground = pc::attribute::ForegroundOf(cell.attribute);
+  const int background = pc::attribute::BackgroundOf(cell.attribute);
   attr_t attributes = A_NORMAL;
   int pair = 0;
   if (colours_.method == ColourMethod::kMonochrome) {
@@ -412,7 +411,7 @@ void TerminalHost::PutCell(int row, int column, const pc::Cell& cell) {
     pair = PairFor(foreground, background);
     if (colours_.colours[static_cast<std::size_t>(foreground)].bold) attributes |= A_BOLD;
   }
-  if (cell.attribute & kBlinkBit) attributes |= A_BLINK;
+  if (pc::attribute::Blinks(cell.attribute)) attributes |= A_BLINK;
   wchar_t glyph[2] = {L' ', L'\0'};
   if (cell.character != 0 && cell.character != 0xFF) {
     glyph[0] = charset_ == Charset::kUtf8 ? static_cast<wchar_t>(Cp437ToUnicode(cell.character))
