@@ -73,7 +73,9 @@ class TextVideo {
   const std::array<Cell, kColumns * kRows>& cells() const { return cells_; }
 
  private:
-  static int Index(int row, int column) { return row * kColumns + column; }
+  static std::size_t Index(int row, int column) {
+    return static_cast<std::size_t>(row * kColumns + column);
+  }
 
   std::array<Cell, kColumns * kRows> cells_{};
   std::uint8_t mode_ = kColourTextMode;

@@ -129,7 +129,8 @@ std::uint8_t DirectScreen::MapColour(std::uint8_t attribute) const {
     // background, or black text, becomes reverse video.
     if (foreground != 0 || background != 0) {
       if (foreground == 0 || background == 7) {
-        return static_cast<std::uint8_t>(pc::attribute::kReverse | (attribute & pc::attribute::kBlinkBit));
+        return static_cast<std::uint8_t>(pc::attribute::kReverse |
+                                         (attribute & pc::attribute::kBlinkBit));
       }
       background = 0;
     }
