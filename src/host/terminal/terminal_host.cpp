@@ -122,14 +122,16 @@ bool TerminalHost::Start(std::string& error) {
   const char* codeset = nl_langinfo(CODESET);
   charset_ = std::strcmp(codeset, "UTF-8") == 0 ? Charset::kUtf8 : Charset::kAscii;
 
+  // Without start_color ncurses sends no colour sequence at all, not even the default pair.
   TerminalColourAbility ability;
-  if (has_colors() && start_color() == OK) {
+  if (options_.colour == ColourSetting::kColour && has_colors() && start_color() == OK) {
     ability.colours = COLORS;
     ability.direct = tigetflag("RGB") > 0;
     ability.can_redefine = can_change_color();
   }
   colours_ = PlanColours(ability);
-  std::string release = TerminfoString("sgr0") + TerminfoString("op");
+  std::string release = TerminfoString("sgr0");
+  if (colours_.method != ColourMethod::kMonochrome) release += TerminfoString("op");
   if (colours_.method == ColourMethod::kRedefined) {
     for (int colour = 0; colour < 16; ++colour) {
       const std::uint32_t rgb = kCgaColours[static_cast<std::size_t>(colour)];
