@@ -23,6 +23,7 @@ constexpr int ForegroundOf(std::uint8_t attribute) { return attribute & kForegro
 constexpr int BackgroundOf(std::uint8_t attribute) {
   return (attribute & kBackgroundMask) >> kBackgroundShift;
 }
+constexpr bool IsBright(std::uint8_t attribute) { return (attribute & kIntensityBit) != 0; }
 constexpr bool Blinks(std::uint8_t attribute) { return (attribute & kBlinkBit) != 0; }
 }  // namespace attribute
 

@@ -19,7 +19,7 @@ std::string Sgr(std::uint8_t attribute, const ColourPlan& plan) {
   const int background = pc::attribute::BackgroundOf(attribute);
   if (plan.method == ColourMethod::kMonochrome) {
     if (background != 0) sgr += ";7";
-    if (foreground >= 8) sgr += ";1";
+    if (pc::attribute::IsBright(attribute)) sgr += ";1";
   } else {
     if (plan.colours[static_cast<std::size_t>(foreground)].bold) sgr += ";1";
     sgr += ";" + SgrColour(plan, foreground, false);

@@ -408,7 +408,7 @@ void TerminalHost::PutCell(int row, int column, const pc::Cell& cell) {
   int pair = 0;
   if (colours_.method == ColourMethod::kMonochrome) {
     if (background != 0) attributes |= A_REVERSE;
-    if (foreground >= 8) attributes |= A_BOLD;
+    if (pc::attribute::IsBright(cell.attribute)) attributes |= A_BOLD;
   } else {
     pair = PairFor(foreground, background);
     if (colours_.colours[static_cast<std::size_t>(foreground)].bold) attributes |= A_BOLD;
