@@ -93,7 +93,7 @@ void BM_PrintScreen(benchmark::State& state) {
     std::filesystem::resize_file(file, 0);
     state.ResumeTiming();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes_per_print));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes_per_print));
   state.counters["bytes"] = static_cast<double>(bytes_per_print);
   std::filesystem::remove(file);
 }

@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "app/data_matrix.h"
-#include "app/plot_settings.h"
 #include "host/headless/headless_host.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
@@ -15,6 +13,8 @@
 #include "plot/graphics_startup.h"
 #include "plot/scatter_plot.h"
 #include "plot/world_window.h"
+#include "records/data_matrix.h"
+#include "records/plot_settings.h"
 
 namespace {
 

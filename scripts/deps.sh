@@ -7,6 +7,8 @@ packages=(build-essential cmake pkg-config libncurses-dev libchafa-dev libglib2.
   libpng-dev libgtest-dev libgmock-dev libbenchmark-dev tmux)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(strace locales procps)
+  # The layout check is pinned to Debian 12's clang-format (14).
+  packages+=(clang-format)
 fi
 
 missing=()

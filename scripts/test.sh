@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test. With --asan the same in an
-# AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/).
+# Builds everything with warnings as errors, runs every test and checks the code's layout. With
+# --asan the same in an AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 preset=ci
@@ -10,3 +10,4 @@ cd "$top"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j"$(nproc)"
 ctest --preset "$preset" -j"$(nproc)"
+"$top/scripts/check-format.sh"

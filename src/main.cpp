@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
   const std::unique_ptr<pc::ParallelPort> printer = host::MakePrinterPort(settings->printer);
   host::TerminalOptions options;
   options.graphics = settings->graphics;
+  options.colour = settings->colour;
   const auto terminal = host::TerminalHost::Open(options, error);
   if (!terminal) {
     std::fprintf(stderr, "%s: %s\n", kName, error.c_str());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/data_matrix.h"
-#include "app/plot_settings.h"
+#include "records/data_matrix.h"
+#include "records/plot_settings.h"
 
 namespace app {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/data_matrix.h"
 #include "pc/text_file.h"
+#include "records/data_matrix.h"
 #include "screen/text_screen.h"
 
 namespace app {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/plot_settings.h"
+#include "records/plot_settings.h"
 #include "screen/text_screen.h"
 
 namespace app {

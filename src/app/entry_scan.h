@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/plot_settings.h"
+#include "records/plot_settings.h"
 
 namespace app {
 

@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/data_matrix.h"
-#include "app/plot_settings.h"
 #include "app/program_menus.h"
 #include "hardcopy/output_finishing.h"
 #include "hardcopy/plot_graphics_screen.h"
@@ -17,6 +15,8 @@
 #include "plot/graphics.h"
 #include "plot/graphics_startup.h"
 #include "plot/world_window.h"
+#include "records/data_matrix.h"
+#include "records/plot_settings.h"
 #include "screen/direct_screen.h"
 #include "screen/text_screen.h"
 

@@ -34,8 +34,8 @@ struct PrinterChannels {
 // Results of a send.
 namespace send_result {
 constexpr int kOk = 0;
-constexpr int kOutOfPaper = 159;
-constexpr int kDeviceWriteFault = 160;
+constexpr int kOutOfPaper = pc::runtime_error::kPrinterOutOfPaper;
+constexpr int kDeviceWriteFault = pc::runtime_error::kDeviceWriteFault;
 }  // namespace send_result
 
 // Readies `channel` for output on the 1-based port `port_number` (1 is LPT1). Makes no BIOS

@@ -151,6 +151,10 @@ std::optional<HostSettings> ReadHostSettings(const EnvironmentReader& read, std:
     }
     settings.graphics = *graphics;
   }
+  // Any value but the empty one asks for no colour, as the convention has it.
+  if (const auto value = read("NO_COLOR"); value && !value->empty()) {
+    settings.colour = ColourSetting::kMonochrome;
+  }
   return settings;
 }
 
@@ -171,7 +175,11 @@ const char* HostSettingsHelp() {
          "                     not have, so they end the run with status 1, as none\n"
          "                     does. Default: vga:2 (640 x 480).\n"
          "  KELVORAN_GRAPHICS  how the graphics screen is shown: auto, sixel, kitty,\n"
-         "                     iterm or symbols. Default: auto.\n";
+         "                     iterm or symbols. Default: auto.\n"
+         "  NO_COLOR           set and not empty: no colour at all. The text screen is\n"
+         "                     shown as on a monochrome adapter (bright text in bold,\n"
+         "                     coloured backgrounds such as the menu bar in reverse\n"
+         "                     video), and so is the screen left after the end.\n";
 }
 
 }  // namespace host

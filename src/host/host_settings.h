@@ -27,17 +27,22 @@ struct PrinterSetting {
 // How graphics modes are shown in the terminal (KELVORAN_GRAPHICS).
 enum class GraphicsProtocol { kAuto, kSixel, kKitty, kIterm, kSymbols };
 
+// How the text screen is shown: in its colours, or as on a monochrome adapter when NO_COLOR
+// is set and not empty (no-color.org).
+enum class ColourSetting { kColour, kMonochrome };
+
 struct HostSettings {
   PrinterSetting printer;
   pc::DisplayHardware display;  // KELVORAN_ADAPTER
   GraphicsProtocol graphics = GraphicsProtocol::kAuto;
+  ColourSetting colour = ColourSetting::kColour;  // NO_COLOR
 };
 
 // Reads a variable of the environment; nullopt when it is not set.
 using EnvironmentReader = std::function<std::optional<std::string>(const char* name)>;
 std::optional<std::string> ReadProcessEnvironment(const char* name);
 
-// Reads the three host settings. A bad value gives nullopt and, in `error`, one line naming
+// Reads the host settings. A bad value gives nullopt and, in `error`, one line naming
 // the variable and the forms it accepts.
 std::optional<HostSettings> ReadHostSettings(const EnvironmentReader& read, std::string& error);
 

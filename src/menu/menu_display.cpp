@@ -11,8 +11,6 @@ namespace menu {
 
 namespace {
 
-constexpr std::uint8_t kExtendedBit = 0x80;
-
 std::string Blanks(int count) {
   return std::string(static_cast<std::size_t>(std::max(0, count)), ' ');
 }
@@ -73,7 +71,7 @@ class Selection {
   std::uint8_t ReadKeyCode() {
     const std::uint8_t character = unit_.text_screen.GetKey();
     if (character != 0) return character;
-    return static_cast<std::uint8_t>(unit_.text_screen.GetKey() | kExtendedBit);
+    return key::Extended(unit_.text_screen.GetKey());
   }
 
   Menu& Top() { return *system_.current_menu(); }

@@ -3,20 +3,25 @@
 #include <cstdint>
 
 #include "menu/menu_system.h"
+#include "pc/keyboard_buffer.h"
 
 namespace menu {
 
 // Key codes as RunMenu reads them: extended keys are their scan code with bit 7 set.
 namespace key {
-constexpr std::uint8_t kEnter = 0x0D;
-constexpr std::uint8_t kEscape = 0x1B;
-constexpr std::uint8_t kHome = 0xC7;
-constexpr std::uint8_t kUp = 0xC8;
-constexpr std::uint8_t kLeft = 0xCB;
-constexpr std::uint8_t kRight = 0xCD;
-constexpr std::uint8_t kEnd = 0xCF;
-constexpr std::uint8_t kDown = 0xD0;
-constexpr std::uint8_t kF1 = 0xBB;
+constexpr std::uint8_t kExtendedBit = 0x80;
+constexpr std::uint8_t Extended(std::uint8_t scan_code) {
+  return static_cast<std::uint8_t>(kExtendedBit | scan_code);
+}
+constexpr std::uint8_t kEnter = pc::character::kEnter;
+constexpr std::uint8_t kEscape = pc::character::kEscape;
+constexpr std::uint8_t kHome = Extended(pc::scan::kHome);
+constexpr std::uint8_t kUp = Extended(pc::scan::kUp);
+constexpr std::uint8_t kLeft = Extended(pc::scan::kLeft);
+constexpr std::uint8_t kRight = Extended(pc::scan::kRight);
+constexpr std::uint8_t kEnd = Extended(pc::scan::kEnd);
+constexpr std::uint8_t kDown = Extended(pc::scan::kDown);
+constexpr std::uint8_t kF1 = Extended(pc::scan::kF1);
 }  // namespace key
 
 // What a key does in the menu on top of the open-menu stack.

@@ -16,8 +16,13 @@ constexpr KeyWord MakeKeyWord(std::uint8_t scan_code, std::uint8_t character) {
 constexpr std::uint8_t CharacterOf(KeyWord key) { return static_cast<std::uint8_t>(key & 0xFF); }
 constexpr std::uint8_t ScanCodeOf(KeyWord key) { return static_cast<std::uint8_t>(key >> 8); }
 
-// PC scan codes of the extended keys the hosts deliver.
+// PC scan codes of the keys the hosts deliver by name; extended keys have only these.
 namespace scan {
+constexpr std::uint8_t kEscape = 0x01;
+constexpr std::uint8_t kBackspace = 0x0E;
+constexpr std::uint8_t kTab = 0x0F;  // Shift-Tab too, as an extended key
+constexpr std::uint8_t kEnter = 0x1C;
+constexpr std::uint8_t kSpace = 0x39;
 constexpr std::uint8_t kF1 = 0x3B;  // F1 to F10 are 3Bh to 44h
 constexpr std::uint8_t kF10 = 0x44;
 constexpr std::uint8_t kHome = 0x47;
@@ -33,6 +38,30 @@ constexpr std::uint8_t kDelete = 0x53;
 constexpr std::uint8_t kF11 = 0x85;
 constexpr std::uint8_t kF12 = 0x86;
 }  // namespace scan
+
+// The characters of the control keys: the low byte of their key words.
+namespace character {
+constexpr std::uint8_t kBackspace = 0x08;
+constexpr std::uint8_t kTab = 0x09;
+constexpr std::uint8_t kEnter = 0x0D;
+constexpr std::uint8_t kEscape = 0x1B;
+}  // namespace character
+
+constexpr KeyWord ExtendedKey(std::uint8_t scan_code) { return MakeKeyWord(scan_code, 0); }
+
+// Whole key words of the keys the program acts on.
+namespace key {
+constexpr KeyWord kEnter = MakeKeyWord(scan::kEnter, character::kEnter);
+constexpr KeyWord kEscape = MakeKeyWord(scan::kEscape, character::kEscape);
+constexpr KeyWord kBackspace = MakeKeyWord(scan::kBackspace, character::kBackspace);
+constexpr KeyWord kTab = MakeKeyWord(scan::kTab, character::kTab);
+constexpr KeyWord kUp = ExtendedKey(scan::kUp);
+constexpr KeyWord kDown = ExtendedKey(scan::kDown);
+constexpr KeyWord kLeft = ExtendedKey(scan::kLeft);
+constexpr KeyWord kRight = ExtendedKey(scan::kRight);
+constexpr KeyWord kHome = ExtendedKey(scan::kHome);
+constexpr KeyWord kEnd = ExtendedKey(scan::kEnd);
+}  // namespace key
 
 // The BIOS keyboard buffer, and the Ctrl-Break interrupt (1Bh) that a program may hook.
 class KeyboardBuffer {

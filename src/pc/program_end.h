@@ -31,6 +31,9 @@ class ProgramEnd : public std::exception {
   std::string report_;
 };
 
+// The exit status of a run ended by Ctrl-Break (Ctrl-C on the terminal).
+constexpr int kCtrlBreakStatus = 255;
+
 // Ends the run with an exit status and no report.
 [[noreturn]] void Halt(int status);
 

@@ -3,13 +3,15 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/text_attribute.h"
+
 namespace pc {
 
 // One character cell of the colour text buffer at B800h: the character code (code page 437)
-// and its attribute byte (bits 0-3 foreground, 4-6 background, 7 blink).
+// and its attribute byte (pc/text_attribute.h).
 struct Cell {
   std::uint8_t character = ' ';
-  std::uint8_t attribute = 0x07;
+  std::uint8_t attribute = attribute::kNormal;
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -37,6 +39,8 @@ class TextVideo {
   static constexpr int kColumns = 80;
   static constexpr int kRows = 25;
   static constexpr std::uint8_t kColourTextMode = 3;
+  // The monochrome adapter's 80 x 25 text mode, its buffer at B000h.
+  static constexpr std::uint8_t kMonochromeTextMode = 7;
 
   TextVideo() { SetMode(kColourTextMode); }
 
@@ -69,7 +73,9 @@ class TextVideo {
   const std::array<Cell, kColumns * kRows>& cells() const { return cells_; }
 
  private:
-  static int Index(int row, int column) { return row * kColumns + column; }
+  static std::size_t Index(int row, int column) {
+    return static_cast<std::size_t>(row * kColumns + column);
+  }
 
   std::array<Cell, kColumns * kRows> cells_{};
   std::uint8_t mode_ = kColourTextMode;

@@ -306,7 +306,7 @@ void Graphics::ReadInkBits(int y, int byte_count, std::uint8_t* bits) const {
     if (row_on_screen && screen_x >= 0 && screen_x + 8 <= screen.width) {
       std::uint64_t pixels;
       std::memcpy(&pixels,
-                  &screen.pixels[static_cast<std::size_t>(screen_y) * screen.width +
+                  &screen.pixels[static_cast<std::size_t>(screen_y * screen.width) +
                                  static_cast<std::size_t>(screen_x)],
                   sizeof pixels);
       bits[i] = InkByte(pixels);

@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "app/data_matrix.h"
-#include "app/plot_settings.h"
 #include "plot/graphics.h"
 #include "plot/graphics_startup.h"
 #include "plot/world_window.h"
+#include "records/data_matrix.h"
+#include "records/plot_settings.h"
 
 namespace plot {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pc/keyboard_buffer.h"
 #include "pc/text_video.h"
 #include "screen/text_screen.h"
 
@@ -20,7 +21,6 @@ constexpr std::uint8_t kCtrlD = 0x04;
 constexpr std::uint8_t kCtrlF = 0x06;
 constexpr std::uint8_t kCtrlS = 0x13;
 constexpr std::uint8_t kCtrlZ = 0x1A;
-constexpr std::uint8_t kEscape = 0x1B;
 constexpr std::uint8_t kDelete = 0x7F;
 
 bool IsPrintable(std::uint8_t character) { return character >= 0x20 && character != kDelete; }
@@ -119,11 +119,11 @@ std::string ConsoleDevice::ReadLine(std::size_t max_length) {
       return true;
     };
     switch (key) {
-      case kBackspace:
+      case pc::character::kBackspace:
       case kCtrlS:
         if (length > 0) RubOut(length);
         break;
-      case kEscape:
+      case pc::character::kEscape:
       case kDelete:
       case kCtrlA:
         while (length > 0) RubOut(length);
@@ -141,7 +141,7 @@ std::string ConsoleDevice::ReadLine(std::size_t max_length) {
           done = true;
         }
         break;
-      case kCarriageReturn:
+      case pc::character::kEnter:
         WriteOut("\r\n");
         line_[length] = kCarriageReturn;
         line_[length + 1] = kLineFeed;

@@ -4,14 +4,13 @@
 #include <array>
 #include <string>
 
+#include "pc/text_attribute.h"
+
 namespace screen {
 
 namespace {
 
 constexpr int kBufferCells = pc::TextVideo::kColumns * pc::TextVideo::kRows;
-constexpr std::uint8_t kBlinkBit = 0x80;
-constexpr std::uint8_t kReverseVideo = 0x70;
-constexpr std::uint8_t kMonochromeMode = 7;
 // Horizontal lines are built in an 80-character buffer, as wide as the screen.
 constexpr int kLineBufferSize = 80;
 
@@ -117,24 +116,28 @@ void DirectScreen::DrawBox(int x1, int y1, int x2, int y2, std::uint8_t frame_at
 std::uint8_t DirectScreen::MapColour(std::uint8_t attribute) const {
   if (!colour_mapping) return attribute;
   const std::uint8_t mode = static_cast<std::uint8_t>(screen_.state().mode_word & 0xFF);
-  std::uint8_t foreground = attribute & 0x0F;
-  std::uint8_t background = attribute >> 4;
-  if (mode != 0 && mode != 2 && mode != kMonochromeMode) return attribute;
+  // The high nibble goes through the table whole: outside monochrome mode the blink bit is
+  // mapped as a background intensity.
+  std::uint8_t foreground = attribute & pc::attribute::kForegroundMask;
+  std::uint8_t background = attribute >> pc::attribute::kBackgroundShift;
+  if (mode != 0 && mode != 2 && mode != pc::TextVideo::kMonochromeTextMode) return attribute;
   foreground = kMonochromeTable[foreground];
   background = kMonochromeTable[background];
-  if (mode == kMonochromeMode) {
-    background &= 0x07;
+  if (mode == pc::TextVideo::kMonochromeTextMode) {
+    background &= pc::attribute::kBackgroundMask >> pc::attribute::kBackgroundShift;
     // A monochrome monitor knows normal, bright and reverse video; anything on a light
     // background, or black text, becomes reverse video.
     if (foreground != 0 || background != 0) {
       if (foreground == 0 || background == 7) {
-        return static_cast<std::uint8_t>(kReverseVideo | (attribute & kBlinkBit));
+        return static_cast<std::uint8_t>(pc::attribute::kReverse |
+                                         (attribute & pc::attribute::kBlinkBit));
       }
       background = 0;
     }
-    return static_cast<std::uint8_t>(foreground | (background << 4) | (attribute & kBlinkBit));
+    return static_cast<std::uint8_t>(foreground | (background << pc::attribute::kBackgroundShift) |
+                                     (attribute & pc::attribute::kBlinkBit));
   }
-  return static_cast<std::uint8_t>(foreground | (background << 4));
+  return static_cast<std::uint8_t>(foreground | (background << pc::attribute::kBackgroundShift));
 }
 
 void DirectScreen::GetCursor(std::uint16_t& position, std::uint16_t& shape) const {

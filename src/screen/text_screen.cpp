@@ -8,10 +8,8 @@ namespace screen {
 
 namespace {
 
-constexpr std::uint8_t kMonochromeMode = 7;
-constexpr std::uint8_t kBlinkBit = 0x80;
+constexpr std::uint8_t kMonochromeMode = pc::TextVideo::kMonochromeTextMode;
 constexpr std::uint8_t kVgaClass = 4;
-constexpr int kCtrlBreakStatus = 255;
 // Ctrl-Break read through the BIOS keyboard service is key word 0; it reads as Ctrl-C.
 constexpr std::uint8_t kCtrlC = 0x03;
 // No loop is counted: the delay sleeps on the machine's clock. The value is what a PC of the
@@ -93,12 +91,12 @@ void TextScreen::SetFullWindow() {
 
 void TextScreen::ReadAttribute() {
   pc::TextVideo& text = machine_.text;
-  std::uint8_t attribute = 0x07;
+  std::uint8_t attribute = pc::attribute::kNormal;
   if (text.cursor_row() >= 0 && text.cursor_row() < pc::TextVideo::kRows &&
       text.cursor_column() >= 0 && text.cursor_column() < pc::TextVideo::kColumns) {
     attribute = text.at(text.cursor_row(), text.cursor_column()).attribute;
   }
-  state_.text_attribute = static_cast<std::uint8_t>(attribute & ~kBlinkBit);
+  state_.text_attribute = static_cast<std::uint8_t>(attribute & ~pc::attribute::kBlinkBit);
   state_.normal_attribute = state_.text_attribute;
 }
 
@@ -188,7 +186,7 @@ void TextScreen::BreakCheck() {
   state_.break_pending = false;
   machine_.keyboard.Clear();
   console_->WriteOut("^C\r\n");
-  pc::Halt(kCtrlBreakStatus);
+  pc::Halt(pc::kCtrlBreakStatus);
 }
 
 }  // namespace screen

@@ -15,8 +15,8 @@ using menu_test::MenuFixture;
 using menu_test::MenuRig;
 using menu_test::Rows;
 
-constexpr pc::KeyWord kEnter = pc::MakeKeyWord(0x1C, 0x0D);
-constexpr pc::KeyWord kEscape = pc::MakeKeyWord(0x01, 0x1B);
+constexpr pc::KeyWord kEnter = pc::key::kEnter;
+constexpr pc::KeyWord kEscape = pc::key::kEscape;
 constexpr pc::KeyWord kDown = pc::MakeKeyWord(pc::scan::kDown, 0);
 constexpr pc::KeyWord Letter(char c) { return pc::MakeKeyWord(0x10, static_cast<std::uint8_t>(c)); }
 

@@ -110,7 +110,7 @@ TEST_F(EpsonDumpTest, EveryCodeSelectsItsCommandAndTheWidthGoesLowByteFirst) {
 TEST_F(EpsonDumpTest, CodesWithoutACommandSendNothing) {
   PictureScreen screen(64, 16);
   PaintPattern(screen);
-  for (const std::int16_t code : {8, 9, 12, -5, 32767, -32768}) {
+  for (const std::int16_t code : std::initializer_list<std::int16_t>{8, 9, 12, -5, 32767, -32768}) {
     hardcopy::EpsonDump(screen, rig.channels.epson, code);
     EXPECT_TRUE(rig.port.bytes.empty()) << "code " << code;
   }

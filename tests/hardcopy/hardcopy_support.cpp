@@ -73,7 +73,8 @@ PictureScreen::PictureScreen(int width, int height)
 PictureScreen::PictureScreen(const std::vector<std::string>& rows)
     : PictureScreen(static_cast<int>(rows.at(0).size()), static_cast<int>(rows.size())) {
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) Set(x, y, ColourOf(rows[y].at(static_cast<std::size_t>(x))));
+    for (int x = 0; x < width; ++x)
+      Set(x, y, ColourOf(rows[static_cast<std::size_t>(y)].at(static_cast<std::size_t>(x))));
   }
 }
 

@@ -80,7 +80,7 @@ TEST_F(OutputFinishingTest, DispatchByPrinterCode) {
     bytes.resize(bytes.size() - 3);
     return bytes;
   };
-  for (const std::int16_t code : {-4, -3, -2, -1, 0, 3, 6}) {
+  for (const std::int16_t code : std::initializer_list<std::int16_t>{-4, -3, -2, -1, 0, 3, 6}) {
     const Bytes printed = Printed(code);
     EXPECT_TRUE(ends_with_page_end(printed)) << code;
     const auto decoded = hardcopy_test::DecodeEpson(epson_without_page_end(code), code < 0 ? 2 : 3);
@@ -90,8 +90,10 @@ TEST_F(OutputFinishingTest, DispatchByPrinterCode) {
   EXPECT_EQ(hardcopy_test::DecodeEpson(epson_without_page_end(-1), 2).band_headers[0],
             Hex("1B 4B 78 02"));
   // A code the Epson dump rejects still gets the page end.
-  for (const std::int16_t code : {-5, -32768}) EXPECT_EQ(Printed(code), page_end) << code;
-  for (const std::int16_t code : {7, 8, 13, 32767}) EXPECT_TRUE(Printed(code).empty()) << code;
+  for (const std::int16_t code : std::initializer_list<std::int16_t>{-5, -32768})
+    EXPECT_EQ(Printed(code), page_end) << code;
+  for (const std::int16_t code : std::initializer_list<std::int16_t>{7, 8, 13, 32767})
+    EXPECT_TRUE(Printed(code).empty()) << code;
 
   const struct {
     std::int16_t code;

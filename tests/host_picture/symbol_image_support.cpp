@@ -83,7 +83,7 @@ void ApplySgr(const std::vector<int>& values, Pen& pen) {
 char32_t ReadUtf8(std::string_view text, std::size_t& pos) {
   const auto lead = static_cast<unsigned char>(text[pos++]);
   int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  char32_t code = more == 0 ? lead : lead & (0x3F >> more);
+  char32_t code = more == 0 ? lead : static_cast<char32_t>(lead & (0x3F >> more));
   for (; more > 0 && pos < text.size(); --more) {
     code = code << 6 | (static_cast<unsigned char>(text[pos++]) & 0x3F);
   }

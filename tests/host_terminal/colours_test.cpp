@@ -22,7 +22,8 @@ TEST(ColoursTest, NearestOf256) {
   const ColourPlan plan = PlanColours({256, false, false});
   EXPECT_EQ(plan.method, ColourMethod::kNearest256);
   for (int colour = 0; colour < 16; ++colour) {
-    EXPECT_EQ(plan.colours[colour].number, kNearest[colour]) << "CGA colour " << colour;
+    EXPECT_EQ(plan.colours[static_cast<std::size_t>(colour)].number, kNearest[colour])
+        << "CGA colour " << colour;
   }
 }
 
@@ -54,8 +55,10 @@ TEST(ColoursTest, AnsiTerminalsGetTheCorrespondingColour) {
   EXPECT_EQ(sixteen.method, ColourMethod::kAnsi16);
   EXPECT_EQ(eight.method, ColourMethod::kAnsi8);
   for (const AnsiRow& row : kAnsi) {
-    EXPECT_EQ(sixteen.colours[row.cga], row.ansi16) << "CGA colour " << row.cga;
-    EXPECT_EQ(eight.colours[row.cga], row.ansi8) << "CGA colour " << row.cga;
+    EXPECT_EQ(sixteen.colours[static_cast<std::size_t>(row.cga)], row.ansi16)
+        << "CGA colour " << row.cga;
+    EXPECT_EQ(eight.colours[static_cast<std::size_t>(row.cga)], row.ansi8)
+        << "CGA colour " << row.cga;
   }
 }
 

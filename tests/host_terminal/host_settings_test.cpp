@@ -28,6 +28,21 @@ TEST(HostSettingsTest, UnsetMeansProbeVgaMode2AndAuto) {
   EXPECT_EQ(settings->display.adapter_code, 9);
   EXPECT_EQ(settings->display.mode_code, 2);
   EXPECT_EQ(settings->graphics, GraphicsProtocol::kAuto);
+  EXPECT_EQ(settings->colour, ColourSetting::kColour);
+}
+
+TEST(HostSettingsTest, NoColourTakesAnyValueButTheEmptyOne) {
+  const std::pair<std::string, ColourSetting> rows[] = {
+      {"1", ColourSetting::kMonochrome},
+      {"0", ColourSetting::kMonochrome},  // any value, even one that reads as "no"
+      {"", ColourSetting::kColour},
+  };
+  for (const auto& [value, colour] : rows) {
+    std::string error;
+    const auto settings = Read({{"NO_COLOR", value}}, error);
+    ASSERT_TRUE(settings) << "NO_COLOR=" << value << ": " << error;
+    EXPECT_EQ(settings->colour, colour) << "NO_COLOR=" << value;
+  }
 }
 
 struct PrinterRow {
@@ -135,7 +150,8 @@ TEST(HostSettingsTest, BadValuesAreRefusedWithTheVariableAndTheForms) {
 
 TEST(HostSettingsTest, HelpNamesEveryVariable) {
   const std::string help = HostSettingsHelp();
-  for (const char* variable : {"KELVORAN_LPT1", "KELVORAN_ADAPTER", "KELVORAN_GRAPHICS"}) {
+  for (const char* variable :
+       {"KELVORAN_LPT1", "KELVORAN_ADAPTER", "KELVORAN_GRAPHICS", "NO_COLOR"}) {
     EXPECT_NE(help.find(variable), std::string::npos) << variable;
   }
 }

@@ -14,8 +14,8 @@ namespace {
 
 using menu::Orientation;
 
-constexpr pc::KeyWord kEnter = pc::MakeKeyWord(0x1C, 0x0D);
-constexpr pc::KeyWord kEscape = pc::MakeKeyWord(0x01, 0x1B);
+constexpr pc::KeyWord kEnter = pc::key::kEnter;
+constexpr pc::KeyWord kEscape = pc::key::kEscape;
 constexpr pc::KeyWord kUp = pc::MakeKeyWord(pc::scan::kUp, 0);
 constexpr pc::KeyWord kDown = pc::MakeKeyWord(pc::scan::kDown, 0);
 constexpr pc::KeyWord kLeft = pc::MakeKeyWord(pc::scan::kLeft, 0);

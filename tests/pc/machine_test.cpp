@@ -40,8 +40,8 @@ TEST_F(MachineFixture, EveryWaitEndsThePrintJobFirst) {
 }
 
 TEST_F(MachineFixture, AKeyAlreadyInTheBufferIsTakenWithoutWaiting) {
-  machine.keyboard.Push(pc::MakeKeyWord(0x1C, '\r'));
-  EXPECT_EQ(machine.ReadKeyWord(), pc::MakeKeyWord(0x1C, '\r'));
+  machine.keyboard.Push(pc::key::kEnter);
+  EXPECT_EQ(machine.ReadKeyWord(), pc::key::kEnter);
   EXPECT_TRUE(host.snapshots().empty());
   EXPECT_EQ(port.jobs_ended, 0);
 }

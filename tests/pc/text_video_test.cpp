@@ -16,7 +16,8 @@ std::string Row(const pc::TextVideo& video, int row, int from, int count) {
 
 void Put(pc::TextVideo& video, int row, const std::string& text) {
   for (int column = 0; column < static_cast<int>(text.size()); ++column) {
-    video.at(row, column) = {static_cast<std::uint8_t>(text[column]), 0x1E};
+    video.at(row, column) = {static_cast<std::uint8_t>(text[static_cast<std::size_t>(column)]),
+                             0x1E};
   }
 }
 

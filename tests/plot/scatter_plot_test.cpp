@@ -295,7 +295,8 @@ TEST(DrawScatterPlotTest, LongVerticalLabelLosesCharactersOutsideTheOuterWindow)
     } else {
       // The frame's top row (y 4) and bottom row (y 195) cross the fourth and the 27th
       // characters; every other row of each cell is the glyph's.
-      const GlyphBits& glyph = GlyphFor(static_cast<unsigned char>(label[k - 1]));
+      const GlyphBits& glyph =
+          GlyphFor(static_cast<unsigned char>(label[static_cast<std::size_t>(k - 1)]));
       for (int row = 0; row < 8; ++row) {
         if (y + row == 4 || y + row == 195) continue;
         for (int column = 0; column < 8; ++column) {

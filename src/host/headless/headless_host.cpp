@@ -7,9 +7,9 @@ HeadlessHost& HeadlessHost::Type(std::string_view text) {
     const auto character = static_cast<std::uint8_t>(c);
     // Scan codes of the keys whose scan codes a program might look at.
     std::uint8_t scan_code = 0x02;
-    if (character == '\r') scan_code = 0x1C;
-    if (character == 0x1B) scan_code = 0x01;
-    if (character == '\b') scan_code = 0x0E;
+    if (character == pc::character::kEnter) scan_code = pc::scan::kEnter;
+    if (character == pc::character::kEscape) scan_code = pc::scan::kEscape;
+    if (character == pc::character::kBackspace) scan_code = pc::scan::kBackspace;
     script_.push_back({ScriptStep::Kind::kKey, pc::MakeKeyWord(scan_code, character)});
   }
   return *this;

@@ -11,9 +11,6 @@ namespace {
 using pc::MakeKeyWord;
 namespace scan = pc::scan;
 
-constexpr std::uint8_t kEscape = 0x1B;
-constexpr pc::KeyWord kEscapeKey = MakeKeyWord(0x01, kEscape);
-
 // Escape sequences of the keys that have no character. Columns: the bytes after ESC, with
 // xterm's modifier parameters taken out ("[1;5A" is looked up as "[A", "[3;2~" as "[3~"),
 // and the PC key word. Several terminals' forms of the same key are listed, so a TERM that
@@ -69,8 +66,8 @@ constexpr std::array<SequenceRow, 50> kSequences{{
     {"[[C", Extended(scan::kF1 + 2)},
     {"[[D", Extended(scan::kF1 + 3)},
     {"[[E", Extended(scan::kF1 + 4)},
-    {"[Z", Extended(0x0F)},  // Shift-Tab
-    {"OM", MakeKeyWord(0x1C, '\r')},
+    {"[Z", Extended(scan::kTab)},  // Shift-Tab
+    {"OM", pc::key::kEnter},
     {"[E", Extended(0x4C)},  // keypad Enter, keypad 5
     {"Ou", Extended(0x4C)},
     {"[G", Extended(0x4C)},
@@ -88,9 +85,9 @@ constexpr std::array<ScanRow, 7> kScanRows{{
     {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
     {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
     {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
-    {0x39, " ", " "},
-    {0x0E, "\b", "\b"},
-    {0x0F, "\t", "\t"},
+    {scan::kSpace, " ", " "},
+    {scan::kBackspace, "\b", "\b"},
+    {scan::kTab, "\t", "\t"},
 }};
 
 std::uint8_t ScanCodeOfCharacter(char character) {
@@ -107,11 +104,11 @@ std::uint8_t ScanCodeOfCharacter(char character) {
 std::optional<DecodedKey> SingleByteKey(std::uint8_t byte) {
   if (byte == 0x03) return DecodedKey{DecodedKey::Kind::kCtrlBreak, 0};
   // Enter sends CR; the Backspace key sends BS or DEL depending on the terminal.
-  if (byte == '\r') return DecodedKey{DecodedKey::Kind::kKey, MakeKeyWord(0x1C, '\r')};
+  if (byte == '\r') return DecodedKey{DecodedKey::Kind::kKey, pc::key::kEnter};
   if (byte == 0x08 || byte == 0x7F) {
-    return DecodedKey{DecodedKey::Kind::kKey, MakeKeyWord(0x0E, 0x08)};
+    return DecodedKey{DecodedKey::Kind::kKey, pc::key::kBackspace};
   }
-  if (byte == '\t') return DecodedKey{DecodedKey::Kind::kKey, MakeKeyWord(0x0F, '\t')};
+  if (byte == '\t') return DecodedKey{DecodedKey::Kind::kKey, pc::key::kTab};
   if (byte >= 0x01 && byte <= 0x1A) {
     // Ctrl and a letter: the letter's key, the letter's place in the alphabet as character.
     const auto scan_code = ScanCodeOfCharacter(static_cast<char>('a' + byte - 1));
@@ -130,9 +127,9 @@ std::optional<DecodedKey> SingleByteKey(std::uint8_t byte) {
 // which the prompts and menus ignore. Alt and a key the PC keyboard has no Alt code for gives
 // nothing.
 std::optional<pc::KeyWord> AltKey(std::uint8_t byte) {
-  if (byte == ' ') return MakeKeyWord(0x39, ' ');
-  if (byte == '\r') return Extended(0x1C);
-  if (byte == 0x08 || byte == 0x7F) return Extended(0x0E);
+  if (byte == ' ') return MakeKeyWord(scan::kSpace, ' ');
+  if (byte == '\r') return Extended(scan::kEnter);
+  if (byte == 0x08 || byte == 0x7F) return Extended(scan::kBackspace);
   if (byte < 0x20 || byte > 0x7E) return std::nullopt;
   const std::uint8_t scan_code = ScanCodeOfCharacter(static_cast<char>(byte));
   constexpr std::uint8_t kDigitRowFirst = 0x02;
@@ -238,14 +235,14 @@ void KeyDecoder::Decode(bool force, std::vector<DecodedKey>& keys) {
   while (at < pending_.size()) {
     const std::string_view rest = std::string_view(pending_).substr(at);
     const auto byte = static_cast<std::uint8_t>(rest.front());
-    if (byte == kEscape) {
+    if (byte == pc::character::kEscape) {
       std::size_t length = 0;
       if (SequenceLength(rest, length) == Scan::kIncomplete) {
         if (!force) break;
         length = 1;  // the time is up: it was the Escape key, and what follows is typed
       }
       if (length == 1) {
-        keys.push_back({DecodedKey::Kind::kKey, kEscapeKey});
+        keys.push_back({DecodedKey::Kind::kKey, pc::key::kEscape});
       } else if (length == 2 && rest[1] != '[' && rest[1] != 'O') {
         if (const auto key = AltKey(static_cast<std::uint8_t>(rest[1]))) {
           keys.push_back({DecodedKey::Kind::kKey, *key});

@@ -2,32 +2,30 @@
 
 #include "host/terminal/cp437.h"
 #include "host/terminal/utf8.h"
+#include "pc/text_attribute.h"
 
 namespace host {
 namespace {
 
-constexpr std::uint8_t kBackgroundMask = 0x70;
-constexpr std::uint8_t kBlinkBit = 0x80;
-
 // A cell that shows nothing: a blank glyph on a black background.
 bool IsBlank(const pc::Cell& cell) {
   const bool blank_glyph = cell.character == ' ' || cell.character == 0 || cell.character == 0xFF;
-  return blank_glyph && (cell.attribute & kBackgroundMask) == 0;
+  return blank_glyph && pc::attribute::BackgroundOf(cell.attribute) == 0;
 }
 
 std::string Sgr(std::uint8_t attribute, const ColourPlan& plan) {
   std::string sgr = "\x1b[0";
-  const int foreground = attribute & 0x0F;
-  const int background = (attribute & kBackgroundMask) >> 4;
+  const int foreground = pc::attribute::ForegroundOf(attribute);
+  const int background = pc::attribute::BackgroundOf(attribute);
   if (plan.method == ColourMethod::kMonochrome) {
     if (background != 0) sgr += ";7";
-    if (foreground >= 8) sgr += ";1";
+    if (pc::attribute::IsBright(attribute)) sgr += ";1";
   } else {
     if (plan.colours[static_cast<std::size_t>(foreground)].bold) sgr += ";1";
     sgr += ";" + SgrColour(plan, foreground, false);
     sgr += ";" + SgrColour(plan, background, true);
   }
-  if (attribute & kBlinkBit) sgr += ";5";
+  if (pc::attribute::Blinks(attribute)) sgr += ";5";
   return sgr + "m";
 }
 

@@ -177,7 +177,7 @@ std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int
   std::vector<std::uint8_t> across(target_width * static_cast<std::size_t>(framebuffer.height));
   for (int y = 0; y < framebuffer.height; ++y) {
     const std::uint8_t* source =
-        framebuffer.pixels.data() + static_cast<std::size_t>(y) * framebuffer.width;
+        framebuffer.pixels.data() + static_cast<std::size_t>(y * framebuffer.width);
     std::uint8_t* target = across.data() + static_cast<std::size_t>(y) * target_width;
     for (std::size_t x = 0; x < target_width; ++x) {
       target[x] = *std::max_element(source + columns[x].begin, source + columns[x].end);

@@ -16,11 +16,10 @@
 #include "host/terminal/picture.h"
 #include "host/terminal/terminal_signals.h"
 #include "pc/program_end.h"
+#include "pc/text_attribute.h"
 
 namespace host {
 namespace {
-
-constexpr std::uint8_t kBlinkBit = 0x80;
 
 // A terminfo string without its padding marks ("$<5>"): fine for the terminals of today,
 // and written by plain write(2) where tputs cannot be called, in a signal handler.
@@ -123,14 +122,16 @@ bool TerminalHost::Start(std::string& error) {
   const char* codeset = nl_langinfo(CODESET);
   charset_ = std::strcmp(codeset, "UTF-8") == 0 ? Charset::kUtf8 : Charset::kAscii;
 
+  // Without start_color ncurses sends no colour sequence at all, not even the default pair.
   TerminalColourAbility ability;
-  if (has_colors() && start_color() == OK) {
+  if (options_.colour == ColourSetting::kColour && has_colors() && start_color() == OK) {
     ability.colours = COLORS;
     ability.direct = tigetflag("RGB") > 0;
     ability.can_redefine = can_change_color();
   }
   colours_ = PlanColours(ability);
-  std::string release = TerminfoString("sgr0") + TerminfoString("op");
+  std::string release = TerminfoString("sgr0");
+  if (colours_.method != ColourMethod::kMonochrome) release += TerminfoString("op");
   if (colours_.method == ColourMethod::kRedefined) {
     for (int colour = 0; colour < 16; ++colour) {
       const std::uint32_t rgb = kCgaColours[static_cast<std::size_t>(colour)];
@@ -240,7 +241,7 @@ void TerminalHost::ReadKeys(pc::Machine& machine) {
   if (got <= 0) {
     // The terminal has gone away (closed, hung up): nobody is left to press a key, so the
     // run ends as it would by Ctrl-Break.
-    throw pc::ProgramEnd(255, "");
+    throw pc::ProgramEnd(pc::kCtrlBreakStatus, "");
   }
   Deliver(decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)),
                         machine.clock().NowMs()),
@@ -401,18 +402,18 @@ void TerminalHost::DrawText(const pc::TextVideo& text, const ScreenLayout& layou
 }
 
 void TerminalHost::PutCell(int row, int column, const pc::Cell& cell) {
-  const int foreground = cell.attribute & 0x0F;
-  const int background = (cell.attribute >> 4) & 0x07;
+  const int foreground = pc::attribute::ForegroundOf(cell.attribute);
+  const int background = pc::attribute::BackgroundOf(cell.attribute);
   attr_t attributes = A_NORMAL;
   int pair = 0;
   if (colours_.method == ColourMethod::kMonochrome) {
     if (background != 0) attributes |= A_REVERSE;
-    if (foreground >= 8) attributes |= A_BOLD;
+    if (pc::attribute::IsBright(cell.attribute)) attributes |= A_BOLD;
   } else {
     pair = PairFor(foreground, background);
     if (colours_.colours[static_cast<std::size_t>(foreground)].bold) attributes |= A_BOLD;
   }
-  if (cell.attribute & kBlinkBit) attributes |= A_BLINK;
+  if (pc::attribute::Blinks(cell.attribute)) attributes |= A_BLINK;
   wchar_t glyph[2] = {L' ', L'\0'};
   if (cell.character != 0 && cell.character != 0xFF) {
     glyph[0] = charset_ == Charset::kUtf8 ? static_cast<wchar_t>(Cp437ToUnicode(cell.character))

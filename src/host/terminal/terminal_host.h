@@ -29,6 +29,7 @@ struct TerminalOptions {
   // The terminal type; nullptr takes TERM from the environment.
   const char* terminal_type = nullptr;
   GraphicsProtocol graphics = GraphicsProtocol::kAuto;
+  ColourSetting colour = ColourSetting::kColour;
 };
 
 // The emulated PC shown in a real terminal: the text screen drawn cell by cell through
