@@ -1,7 +1,7 @@
 #include "host/terminal/last_screen.h"
 
-#include "host/terminal/cp437.h"
-#include "host/terminal/utf8.h"
+#include "host/cp437.h"
+#include "host/utf8.h"
 
 namespace host {
 namespace {

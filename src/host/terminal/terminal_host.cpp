@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/terminal/cp437.h"
+#include "host/cp437.h"
 #include "host/terminal/picture.h"
 #include "host/terminal/terminal_signals.h"
 #include "pc/program_end.h"

@@ -10,7 +10,7 @@
 
 #include "host/host_settings.h"
 #include "host/terminal/colours.h"
-#include "host/terminal/key_decoder.h"
+#include "host/key_decoder.h"
 #include "host/terminal/last_screen.h"
 #include "host/terminal/screen_layout.h"
 #include "pc/framebuffer.h"

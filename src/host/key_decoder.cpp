@@ -1,9 +1,9 @@
-#include "host/terminal/key_decoder.h"
+#include "host/key_decoder.h"
 
 #include <array>
 #include <cstddef>
 
-#include "host/terminal/cp437.h"
+#include "host/cp437.h"
 
 namespace host {
 namespace {
