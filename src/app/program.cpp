@@ -89,10 +89,7 @@ void Program::AskFileName() {
     screen_.Write("Enter KELVORAN DATA file name:  ");
     screen_.ClearToLineEnd();
     data_file_name_ = screen_.ReadLine(kFileNameCapacity);
-    if (data_file_name_.empty()) {
-      ReportError(screen_, kNoFileName);
-      pc::Halt(0);
-    }
+    if (data_file_name_.empty()) EndWithMessage(screen_, kNoFileName);
     if (FileExists(machine_.HostFileName(data_file_name_))) return;
     ReportError(screen_, kNoSuchFile);
   }
@@ -115,10 +112,7 @@ void Program::ShowCounts() {
   screen_.Write("   No. cases:  ");
   screen_.WriteNumber(data_.CaseCount);
   // A file of only its identifier line has no variable to choose.
-  if (data_.CaseCount == 0) {
-    ReportError(screen_, kNoCases);
-    pc::Halt(0);
-  }
+  if (data_.CaseCount == 0) EndWithMessage(screen_, kNoCases);
 }
 
 void Program::AskYVariables() {
@@ -226,7 +220,11 @@ void Program::ShowPlotAndRunMenus() {
 
 void Program::EndAfterMenus() {
   // With the menu unit out of memory every menu answers 0 and Quit can never be chosen.
-  if (MenusFailed(menu_unit_)) ReportError(screen_, kMenusFailedMessage);
+  if (MenusFailed(menu_unit_)) {
+    ReportError(screen_, kMenusFailedMessage);
+    screen_.SetTextMode(saved_text_mode_);
+    pc::Halt(0, LastWord(kMenusFailedMessage));
+  }
   screen_.SetTextMode(saved_text_mode_);
   pc::Halt(0);
 }
