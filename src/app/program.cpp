@@ -87,7 +87,7 @@ void Program::AskFileName() {
   for (;;) {
     screen_.MoveCursor(1, kFileNameRow);
     screen_.Write("Enter KELVORAN DATA file name:  ");
-    screen_.ClearToLineEnd();
+    screen_.ClearEntryLine();
     data_file_name_ = screen_.ReadLine(kFileNameCapacity);
     if (data_file_name_.empty()) EndWithMessage(screen_, kNoFileName);
     if (FileExists(machine_.HostFileName(data_file_name_))) return;
@@ -122,7 +122,7 @@ void Program::AskYVariables() {
     for (int slot = 1; slot <= 4; ++slot) settings_.YVariables[static_cast<std::size_t>(slot)] = 0;
     screen_.MoveCursor(1, kYVariablesRow);
     screen_.Write("Y variables:  ");
-    screen_.ClearToLineEnd();
+    screen_.ClearEntryLine();
     if (!ReadYVariables(screen_, settings_)) {
       accepted = false;
       continue;
@@ -141,7 +141,7 @@ void Program::AskXVariable() {
     settings_.XVariable = 0;
     screen_.MoveCursor(1, kXVariableRow);
     screen_.Write("X variable :  ");
-    screen_.ClearToLineEnd();
+    screen_.ClearEntryLine();
     const auto number = ScanXVariable(screen_.ReadLine(kXEntryCapacity));
     if (!number) {
       ReportError(screen_, kInvalidValue);
@@ -175,7 +175,7 @@ void Program::AskRange(int row, std::string_view prompt, double& low, double& hi
     high = kUnsetBound;
     screen_.MoveCursor(1, row);
     screen_.Write(prompt);
-    screen_.ClearToLineEnd();
+    screen_.ClearEntryLine();
     accepted = ReadRange(screen_, low, high) && CheckRange(screen_, low, high);
   } while (!accepted);
 }
