@@ -47,15 +47,15 @@ bool Flushed() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
 bool PrintUsage() {
   std::fputs(
       "Usage: kelvoran-plot [OPTION]\n"
-      "Draws a scatter plot of a KELVORAN DATA file and prints it. The program takes no\n"
-      "arguments: it asks for the file and the plot settings on its screen.\n"
+      "Draws a scatter plot of a KELVORAN DATA file and prints it. The program takes\n"
+      "no arguments: it asks for the file and the plot settings on its screen.\n"
       "  -h, --help  this text\n"
       "  --version   the version\n"
       "\n"
-      "With standard input not a terminal, the keys are read from it (a script: CR or LF\n"
-      "is Enter, ESC [ A an arrow key, ESC alone Escape), the run shows nothing while it\n"
-      "goes on, and the last screen is written to standard output at the end. A script\n"
-      "that ends before the run does ends it with status 255.\n"
+      "With standard input not a terminal, the keys are read from it (a script: CR\n"
+      "or LF is Enter, ESC [ A an arrow key, ESC alone Escape); nothing is shown while\n"
+      "it runs, and the last screen is written to standard output at the end. A\n"
+      "script that ends before the run does ends it with status 255.\n"
       "\n",
       stdout);
   std::fputs(host::HostSettingsHelp(), stdout);
