@@ -1,18 +1,26 @@
-// kelvoran-plot: the scatter plot program on an emulated PC in this terminal.
+// kelvoran-plot: the scatter plot program on an emulated PC in this terminal, or on keys piped
+// in when standard input is no terminal.
 
+#include <getopt.h>
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/program.h"
+#include "host/headless/pipe_host.h"
 #include "host/host_settings.h"
 #include "host/printer_port.h"
+#include "host/terminal/last_screen.h"
 #include "host/terminal/terminal_host.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
@@ -21,24 +29,81 @@
 namespace {
 
 constexpr int kUsageStatus = 2;
+constexpr int kWriteFailedStatus = 1;
+constexpr int kInternalErrorStatus = 70;
 constexpr const char* kName = "kelvoran-plot";
 constexpr const char* kVersion = "kelvoran-plot 1.1.0\n";
 
-void PrintUsage() {
+// One line on standard error, its control characters escaped: a value or a file name in it
+// must never act on the terminal.
+void Complain(const std::string& line) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: %s\n", kName, host::EscapedForMessage(line).c_str());
+}
+
+// Standard output written and flushed without a fault (a full disk, a closed pipe).
+bool Flushed() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
+
+bool PrintUsage() {
   std::fputs(
-      "Usage: kelvoran-plot\n"
-      "Draws a scatter plot of a KELVORAN DATA file and prints it. The program takes no\n"
-      "arguments: it asks for the file and the plot settings on its screen.\n"
-      "  --help     this text\n"
-      "  --version  the version\n"
+      "Usage: kelvoran-plot [OPTION]\n"
+      "Draws a scatter plot of a KELVORAN DATA file and prints it. The program takes\n"
+      "no arguments: it asks for the file and the plot settings on its screen.\n"
+      "  -h, --help  this text\n"
+      "  --version   the version\n"
+      "\n"
+      "With standard input not a terminal, the keys are read from it (a script: CR\n"
+      "or LF is Enter, ESC [ A an arrow key, ESC alone Escape); nothing is shown while\n"
+      "it runs, and the last screen is written to standard output at the end. A\n"
+      "script that ends before the run does ends it with status 255.\n"
       "\n",
       stdout);
   std::fputs(host::HostSettingsHelp(), stdout);
+  return Flushed();
+}
+
+// The options, the GNU way. Nothing when the run goes on; else the exit status.
+std::optional<int> HandleOptions(int argc, char** argv) {
+  constexpr int kVersionOption = 256;
+  static const option kOptions[] = {{"help", no_argument, nullptr, 'h'},
+                                    {"version", no_argument, nullptr, kVersionOption},
+                                    {nullptr, 0, nullptr, 0}};
+  opterr = 0;  // our own messages, in our own form
+  bool help = false;
+  bool version = false;
+  for (;;) {
+    const int option = getopt_long(argc, argv, "h", kOptions, nullptr);
+    if (option == -1) break;
+    if (option == 'h') {
+      help = true;
+    } else if (option == kVersionOption) {
+      version = true;
+    } else {
+      // A short option is named by its letter; a long one (unknown, or given a value it does
+      // not take) is the word just passed.
+      const bool short_option = optopt > 0 && optopt < 0x80 && optopt != 'h';
+      const std::string given = short_option ? std::string("-") + static_cast<char>(optopt)
+                                             : std::string(argv[optind - 1]);
+      Complain("unknown option " + given + " (see --help)");
+      return kUsageStatus;
+    }
+  }
+  if (optind < argc) {
+    Complain("takes no arguments (see --help)");
+    return kUsageStatus;
+  }
+  if (help) return PrintUsage() ? 0 : kWriteFailedStatus;
+  if (version) {
+    std::fputs(kVersion, stdout);
+    return Flushed() ? 0 : kWriteFailedStatus;
+  }
+  return std::nullopt;
 }
 
 struct RunEnd {
   int status = 0;
   std::string report;
+  std::string last_message;
 };
 
 RunEnd Run(pc::Machine& machine) {
@@ -46,48 +111,110 @@ RunEnd Run(pc::Machine& machine) {
   try {
     app::RunProgram(machine);
   } catch (const pc::ProgramEnd& program_end) {
-    end = {program_end.status(), program_end.report()};
+    end = {program_end.status(), program_end.report(), program_end.last_message()};
   }
   // Whatever the printer still holds goes out now; a failure here is the run's end as well.
   try {
     machine.EndPrintJob();
   } catch (const pc::ProgramEnd& printer_end) {
-    if (end.report.empty()) end = {printer_end.status(), printer_end.report()};
+    if (end.report.empty()) end = {printer_end.status(), printer_end.report(), {}};
   }
   return end;
+}
+
+// What stays below the last screen once it is shown: the run-time error report, what happened
+// to the printer, the message the program showed last. Answers the run's exit status.
+int ReportEnd(const RunEnd& end, const pc::ParallelPort& printer) {
+  if (!end.report.empty()) std::printf("%s\n", end.report.c_str());
+  if (end.status == pc::runtime_error::kPrinterOutOfPaper ||
+      end.status == pc::runtime_error::kDeviceWriteFault) {
+    // The PC only says which error; the host can say what happened to the printer.
+    if (const std::string why = printer.FailureReason(); !why.empty()) Complain("printer: " + why);
+  }
+  if (!end.last_message.empty()) Complain(end.last_message);
+  return end.status;
+}
+
+bool Utf8Locale() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
+// The last screen for standard output after a piped run: plain text into a file or a pipe,
+// with its colours when it is a terminal.
+std::string PipedLastScreen(const pc::TextVideo& text, host::ColourSetting colour) {
+  const host::Charset charset = Utf8Locale() ? host::Charset::kUtf8 : host::Charset::kAscii;
+  if (!isatty(STDOUT_FILENO)) return host::LastScreenPlainText(text, charset);
+  const char* colour_term = std::getenv("COLORTERM");
+  const bool direct = colour_term != nullptr && (std::string_view(colour_term) == "truecolor" ||
+                                                 std::string_view(colour_term) == "24bit");
+  host::TerminalColourAbility ability;
+  ability.colours = direct ? 1 << 24 : 16;
+  ability.direct = direct;
+  if (colour == host::ColourSetting::kMonochrome) ability.colours = 0;
+  return host::LastScreenText(text, host::PlanColours(ability), charset);
+}
+
+int RunPiped(const host::HostSettings& settings, pc::ParallelPort& printer) {
+  pc::VirtualClock clock;
+  host::PipeHost pipe(STDIN_FILENO, clock,
+                      Utf8Locale() ? host::PipeHost::FileNames::kUtf8
+                                   : host::PipeHost::FileNames::kAsTyped);
+  pc::Machine machine(pipe, printer, clock, settings.display);
+  RunEnd end;
+  try {
+    end = Run(machine);
+  } catch (const std::exception& failure) {
+    Complain(std::string("internal error: ") + failure.what());
+    return kInternalErrorStatus;
+  }
+  std::fputs(PipedLastScreen(machine.text, settings.colour).c_str(), stdout);
+  if (!pipe.stopped_at().empty()) Complain("the keys ran out at " + pipe.stopped_at());
+  const int status = ReportEnd(end, printer);
+  return Flushed() || status != 0 ? status : kWriteFailedStatus;
+}
+
+int RunInTerminal(const host::HostSettings& settings, pc::ParallelPort& printer) {
+  if (!isatty(STDOUT_FILENO)) {
+    Complain("standard output must be a terminal when standard input is one");
+    return kUsageStatus;
+  }
+  std::string error;
+  host::TerminalOptions options;
+  options.graphics = settings.graphics;
+  options.colour = settings.colour;
+  const auto terminal = host::TerminalHost::Open(options, error);
+  if (!terminal) {
+    Complain(error);
+    return kUsageStatus;
+  }
+  pc::RealClock clock;
+  pc::Machine machine(*terminal, printer, clock, settings.display);
+
+  RunEnd end;
+  try {
+    end = Run(machine);
+  } catch (const std::exception& failure) {
+    terminal->Shutdown(machine.text);
+    Complain(std::string("internal error: ") + failure.what());
+    return kInternalErrorStatus;
+  }
+  terminal->Shutdown(machine.text);
+  return ReportEnd(end, printer);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The arguments first: --version and --help need no locale, and start quickest without.
-  if (argc > 1) {
-    const std::string_view argument = argv[1];
-    if (argc == 2 && argument == "--help") {
-      PrintUsage();
-      return 0;
-    }
-    if (argc == 2 && argument == "--version") {
-      std::fputs(kVersion, stdout);
-      return 0;
-    }
-    std::fprintf(stderr, "%s: takes no arguments (see --help)\n", kName);
-    return kUsageStatus;
-  }
+  // The options first: --version and --help need no locale, and start quickest without.
+  if (const auto status = HandleOptions(argc, argv)) return *status;
 
   std::setlocale(LC_ALL, "");
   std::string error;
   const auto settings = host::ReadHostSettings(host::ReadProcessEnvironment, error);
   if (!settings) {
-    std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
+    Complain(error);
     return kUsageStatus;
   }
   if (!host::CheckPrinterPath(settings->printer, error)) {
-    std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
-    return kUsageStatus;
-  }
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fprintf(stderr, "%s: standard input and output must be a terminal\n", kName);
+    Complain(error);
     return kUsageStatus;
   }
   // A printer command that exits early must give the printer port an error to report, not
@@ -95,34 +222,6 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 
   const std::unique_ptr<pc::ParallelPort> printer = host::MakePrinterPort(settings->printer);
-  host::TerminalOptions options;
-  options.graphics = settings->graphics;
-  options.colour = settings->colour;
-  const auto terminal = host::TerminalHost::Open(options, error);
-  if (!terminal) {
-    std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
-    return kUsageStatus;
-  }
-  pc::RealClock clock;
-  pc::Machine machine(*terminal, *printer, clock, settings->display);
-
-  RunEnd end;
-  try {
-    end = Run(machine);
-  } catch (const std::exception& failure) {
-    terminal->Shutdown(machine.text);
-    std::fprintf(stderr, "%s: internal error: %s\n", kName, failure.what());
-    return 70;
-  }
-  terminal->Shutdown(machine.text);
-  if (!end.report.empty()) std::printf("%s\n", end.report.c_str());
-  if (end.status == pc::runtime_error::kPrinterOutOfPaper ||
-      end.status == pc::runtime_error::kDeviceWriteFault) {
-    // The PC only says which error; the host can say what happened to the printer.
-    if (const std::string why = printer->FailureReason(); !why.empty()) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "%s: printer: %s\n", kName, why.c_str());
-    }
-  }
-  return end.status;
+  if (!isatty(STDIN_FILENO)) return RunPiped(*settings, *printer);
+  return RunInTerminal(*settings, *printer);
 }

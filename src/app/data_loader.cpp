@@ -9,6 +9,8 @@ namespace app {
 
 namespace {
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 bool IsDataSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
 bool IsIdentifier(std::string_view line) {
@@ -64,6 +66,9 @@ LoadOutcome ScanDataFile(pc::TextFile& file, DataMatrix& data, std::string& line
   data.CaseCount = 0;
   line.clear();
   if (const int error = file.ReadLine(line); error != 0) return {DataFault::kNone, error};
+  // Editors of other systems may start a UTF-8 file with a byte-order mark: not part of the
+  // text, so not part of the identifier.
+  if (line.starts_with(kUtf8ByteOrderMark)) line.erase(0, kUtf8ByteOrderMark.size());
   if (!IsIdentifier(line)) return {DataFault::kIdentifier, 0};
   bool first_case = true;
   for (;;) {
@@ -90,8 +95,7 @@ bool LoadDataFile(screen::TextScreen& screen, pc::TextFile& file, const std::str
     case DataFault::kNone:
       return true;
     case DataFault::kIdentifier:
-      ReportError(screen, DataFaultMessage(outcome.fault));
-      return false;
+      EndWithMessage(screen, DataFaultMessage(outcome.fault));
     default:
       ReportDataError(screen, DataFaultMessage(outcome.fault), data.CaseCount, line);
       return false;

@@ -37,8 +37,9 @@ inline constexpr std::size_t kReportedLineLength = 120;
 LoadOutcome ScanDataFile(pc::TextFile& file, DataMatrix& data, std::string& line);
 
 // Opens the file named `name` into `file` (which stays open for the rest of the run) and loads
-// it. A fault is reported on the screen and answered with false; a failed open or read ends the
-// run with the run-time error report and the DOS I/O error number as its status.
+// it. A fault of a case is reported on the screen and answered with false; a fault of the
+// identifier line is shown as a message and ends the run (status 0); a failed open or read ends
+// the run with the run-time error report and the DOS I/O error number as its status.
 bool LoadDataFile(screen::TextScreen& screen, pc::TextFile& file, const std::string& name,
                   DataMatrix& data);
 

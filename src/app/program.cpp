@@ -87,12 +87,9 @@ void Program::AskFileName() {
   for (;;) {
     screen_.MoveCursor(1, kFileNameRow);
     screen_.Write("Enter KELVORAN DATA file name:  ");
-    screen_.ClearToLineEnd();
+    screen_.ClearEntryLine();
     data_file_name_ = screen_.ReadLine(kFileNameCapacity);
-    if (data_file_name_.empty()) {
-      ReportError(screen_, kNoFileName);
-      pc::Halt(0);
-    }
+    if (data_file_name_.empty()) EndWithMessage(screen_, kNoFileName);
     if (FileExists(machine_.HostFileName(data_file_name_))) return;
     ReportError(screen_, kNoSuchFile);
   }
@@ -115,10 +112,7 @@ void Program::ShowCounts() {
   screen_.Write("   No. cases:  ");
   screen_.WriteNumber(data_.CaseCount);
   // A file of only its identifier line has no variable to choose.
-  if (data_.CaseCount == 0) {
-    ReportError(screen_, kNoCases);
-    pc::Halt(0);
-  }
+  if (data_.CaseCount == 0) EndWithMessage(screen_, kNoCases);
 }
 
 void Program::AskYVariables() {
@@ -128,7 +122,7 @@ void Program::AskYVariables() {
     for (int slot = 1; slot <= 4; ++slot) settings_.YVariables[static_cast<std::size_t>(slot)] = 0;
     screen_.MoveCursor(1, kYVariablesRow);
     screen_.Write("Y variables:  ");
-    screen_.ClearToLineEnd();
+    screen_.ClearEntryLine();
     if (!ReadYVariables(screen_, settings_)) {
       accepted = false;
       continue;
@@ -147,7 +141,7 @@ void Program::AskXVariable() {
     settings_.XVariable = 0;
     screen_.MoveCursor(1, kXVariableRow);
     screen_.Write("X variable :  ");
-    screen_.ClearToLineEnd();
+    screen_.ClearEntryLine();
     const auto number = ScanXVariable(screen_.ReadLine(kXEntryCapacity));
     if (!number) {
       ReportError(screen_, kInvalidValue);
@@ -181,7 +175,7 @@ void Program::AskRange(int row, std::string_view prompt, double& low, double& hi
     high = kUnsetBound;
     screen_.MoveCursor(1, row);
     screen_.Write(prompt);
-    screen_.ClearToLineEnd();
+    screen_.ClearEntryLine();
     accepted = ReadRange(screen_, low, high) && CheckRange(screen_, low, high);
   } while (!accepted);
 }
@@ -226,7 +220,11 @@ void Program::ShowPlotAndRunMenus() {
 
 void Program::EndAfterMenus() {
   // With the menu unit out of memory every menu answers 0 and Quit can never be chosen.
-  if (MenusFailed(menu_unit_)) ReportError(screen_, kMenusFailedMessage);
+  if (MenusFailed(menu_unit_)) {
+    ReportError(screen_, kMenusFailedMessage);
+    screen_.SetTextMode(saved_text_mode_);
+    pc::Halt(0, LastWord(kMenusFailedMessage));
+  }
   screen_.SetTextMode(saved_text_mode_);
   pc::Halt(0);
 }

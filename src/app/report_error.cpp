@@ -1,6 +1,7 @@
 #include "app/report_error.h"
 
 #include "app/screen_layout.h"
+#include "pc/program_end.h"
 
 namespace app {
 
@@ -11,6 +12,16 @@ void ReportError(screen::TextScreen& screen, std::string_view message) {
   screen.DelayMs(kMessageTimeMs);
   screen.MoveCursor(1, kMessageRow);
   screen.ClearToLineEnd();
+}
+
+std::string LastWord(std::string_view message) {
+  if (message.starts_with("-> ")) message.remove_prefix(3);
+  return std::string(message);
+}
+
+void EndWithMessage(screen::TextScreen& screen, std::string_view message) {
+  ReportError(screen, message);
+  pc::Halt(0, LastWord(message));
 }
 
 }  // namespace app

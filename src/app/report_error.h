@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "screen/text_screen.h"
@@ -14,5 +15,12 @@ inline constexpr std::size_t kMessageCapacity = 60;
 // Shows a message on the message line with the bell, leaves it there two seconds and clears
 // the line again; the prompt the user is answering is left alone.
 void ReportError(screen::TextScreen& screen, std::string_view message);
+
+// A message as it is left for the user after the run: without its "-> " mark.
+std::string LastWord(std::string_view message);
+
+// The message of ReportError, then the end of the run with status 0. The message goes with
+// the end, so that the host can leave it readable after the screen is gone.
+[[noreturn]] void EndWithMessage(screen::TextScreen& screen, std::string_view message);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -55,7 +56,15 @@ std::optional<int> ParseNumber(std::string_view text) {
 }
 
 std::string Refusal(const char* variable, const std::string& value, const char* forms) {
-  return std::string(variable) + "=" + value + " is not understood; expected " + forms;
+  return std::string(variable) + "=" + EscapedForMessage(value) + " is not understood; expected " +
+         forms;
+}
+
+void AppendHexEscape(std::string& out, std::uint8_t byte) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  out += "\\x";
+  out += kDigits[byte >> 4];
+  out += kDigits[byte & 0x0F];
 }
 
 std::optional<PrinterSetting> ParsePrinter(const std::string& value) {
@@ -118,6 +127,32 @@ std::optional<GraphicsProtocol> ParseGraphics(const std::string& value) {
 }
 
 }  // namespace
+
+std::string EscapedForMessage(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(text[i]);
+    const std::uint8_t next = i + 1 < text.size() ? static_cast<std::uint8_t>(text[i + 1]) : std::uint8_t{0};
+    if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080-U+009F, the C1 controls
+      AppendHexEscape(out, byte);
+      AppendHexEscape(out, next);
+      ++i;
+    } else if (byte == 0x1B) {
+      out += "\\e";
+    } else if (byte == '\t') {
+      out += "\\t";
+    } else if (byte == '\n') {
+      out += "\\n";
+    } else if (byte == '\r') {
+      out += "\\r";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      AppendHexEscape(out, byte);
+    } else {
+      out += static_cast<char>(byte);
+    }
+  }
+  return out;
+}
 
 std::optional<std::string> ReadProcessEnvironment(const char* name) {
   const char* value = std::getenv(name);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "pc/framebuffer.h"
 
@@ -45,6 +46,12 @@ std::optional<std::string> ReadProcessEnvironment(const char* name);
 // Reads the host settings. A bad value gives nullopt and, in `error`, one line naming
 // the variable and the forms it accepts.
 std::optional<HostSettings> ReadHostSettings(const EnvironmentReader& read, std::string& error);
+
+// `text` safe to show in a terminal: control characters (C0, DEL and the C1 codes of UTF-8)
+// written as \e, \t, \n, \r or \xNN, so that a value or a file name in a message can never
+// move the cursor or clear the screen. Everything else, UTF-8 included, is kept; text without
+// control characters comes back unchanged, so escaping twice is harmless.
+std::string EscapedForMessage(std::string_view text);
 
 // The settings table, for --help.
 const char* HostSettingsHelp();

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 namespace pc {
 
-void Halt(int status) { throw ProgramEnd(status, ""); }
+void Halt(int status, std::string last_message) {
+  throw ProgramEnd(status, "", std::move(last_message));
+}
 
 std::string RunTimeErrorReport(int code, const CodeLocation& where) {
   // A stable segment from the file name and the line as offset: enough to tell two failing

@@ -20,22 +20,27 @@ struct CodeLocation {
 // error) and caught only where the host is shut down, so the terminal is always restored.
 class ProgramEnd : public std::exception {
  public:
-  ProgramEnd(int status, std::string report) : status_(status), report_(std::move(report)) {}
+  ProgramEnd(int status, std::string report, std::string last_message = {})
+      : status_(status), report_(std::move(report)), last_message_(std::move(last_message)) {}
   int status() const { return status_; }
   // The run-time error report ("Runtime error 159 at 0001:02A4."), empty for a normal end.
   const std::string& report() const { return report_; }
+  // The message the program showed (and erased) just before it ended, for the host to leave
+  // readable once the screen is gone; empty when none.
+  const std::string& last_message() const { return last_message_; }
   const char* what() const noexcept override { return report_.c_str(); }
 
  private:
   int status_;
   std::string report_;
+  std::string last_message_;
 };
 
 // The exit status of a run ended by Ctrl-Break (Ctrl-C on the terminal).
 constexpr int kCtrlBreakStatus = 255;
 
-// Ends the run with an exit status and no report.
-[[noreturn]] void Halt(int status);
+// Ends the run with an exit status and no report; `last_message` is the message shown last.
+[[noreturn]] void Halt(int status, std::string last_message = {});
 
 // Run-time error numbers the program raises.
 namespace runtime_error {

@@ -56,6 +56,8 @@ void ConsoleDevice::LineFeed(int& row) {
     return;
   }
   row = window.bottom;
+  // The entry being edited moves up with the rest of the window.
+  if (editing_) entry_rows_ = {entry_rows_.first - 1, entry_rows_.last - 1};
   screen_.machine().text.ScrollUp({window.top, window.left, window.bottom, window.right}, 1,
                                   screen_.state().text_attribute);
 }
@@ -95,6 +97,18 @@ void ConsoleDevice::WriteCharacter(std::uint8_t character) {
 
 void ConsoleDevice::RubOut(std::size_t& length) {
   --length;
+  pc::TextVideo& text = screen_.machine().text;
+  const ScreenState& state = screen_.state();
+  const int row = text.cursor_row();
+  // At the start of a row the entry went on to, the character rubbed out is the last one of
+  // the row above; a backspace of the BIOS would stay where it is.
+  if (text.cursor_column() == state.window.left && row > entry_rows_.first && row > 0) {
+    if (InTextBuffer(row - 1, state.window.right)) {
+      text.at(row - 1, state.window.right) = {' ', state.text_attribute};
+    }
+    text.SetCursor(row - 1, state.window.right);
+    return;
+  }
   WriteOut("\b \b");
 }
 
@@ -104,9 +118,13 @@ std::string ConsoleDevice::ReadLine(std::size_t max_length) {
   output_.clear();
 
   ScreenState& state = screen_.state();
+  pc::TextVideo& text = screen_.machine().text;
+  entry_rows_ = {text.cursor_row(), text.cursor_row()};
+  editing_ = true;
   std::size_t length = 0;
   bool done = false;
   while (!done) {
+    entry_rows_.last = std::max(entry_rows_.last, text.cursor_row());
     const std::size_t limit = std::min<std::size_t>(state.maximum_input_length, kBufferSize - 2);
     // Discarding the pending scan code makes an extended key read as a lone 0, ignored below.
     state.pending_scan_code = 0;
@@ -142,6 +160,7 @@ std::string ConsoleDevice::ReadLine(std::size_t max_length) {
         }
         break;
       case pc::character::kEnter:
+        editing_ = false;
         WriteOut("\r\n");
         line_[length] = kCarriageReturn;
         line_[length + 1] = kLineFeed;
@@ -156,6 +175,7 @@ std::string ConsoleDevice::ReadLine(std::size_t max_length) {
         break;
     }
   }
+  editing_ = false;
   template_length_ = length;
   state.maximum_input_length = kMaximumInputLength;
   return std::string(line_.begin(),

@@ -33,6 +33,14 @@ class ConsoleDevice final : public pc::TextDevice {
   // The character writer itself: every character at once, unbuffered.
   void WriteOut(std::string_view text);
 
+  // The rows (0-based) the last line read was echoed on: an entry longer than the rest of
+  // its row goes on at the start of the next.
+  struct EntryRows {
+    int first = -1;
+    int last = -1;
+  };
+  EntryRows last_entry_rows() const { return entry_rows_; }
+
  private:
   void WriteCharacter(std::uint8_t character);
   void LineFeed(int& row);
@@ -41,6 +49,8 @@ class ConsoleDevice final : public pc::TextDevice {
 
   TextScreen& screen_;
   std::string output_;
+  EntryRows entry_rows_;
+  bool editing_ = false;
   // The line buffer of the editor. What the previous read left in it is the template.
   std::array<std::uint8_t, kBufferSize> line_{};
   std::size_t template_length_ = 0;

@@ -1,5 +1,7 @@
 #include "screen/text_screen.h"
 
+#include <algorithm>
+
 #include "pc/program_end.h"
 #include "pc/text_video.h"
 #include "screen/console_device.h"
@@ -128,6 +130,16 @@ void TextScreen::ClearToLineEnd() {
   const int column = machine_.text.cursor_column();
   if (row >= pc::TextVideo::kRows || column > state_.window.right) return;
   machine_.text.ScrollUp({row, column, row, state_.window.right}, 0, state_.text_attribute);
+}
+
+void TextScreen::ClearEntryLine() {
+  const int row = machine_.text.cursor_row();
+  ClearToLineEnd();
+  const ConsoleDevice::EntryRows entry = console_->last_entry_rows();
+  if (entry.first != row || entry.last <= row) return;
+  const TextWindow& window = state_.window;
+  const int last = std::min<int>(entry.last, window.bottom);
+  machine_.text.ScrollUp({row + 1, window.left, last, window.right}, 0, state_.text_attribute);
 }
 
 void TextScreen::DelayMs(std::uint16_t delay_ms) {

@@ -32,6 +32,9 @@ class TextScreen {
   // Absolute, without any check.
   void MoveCursorAbs(int column, int row);
   void ClearToLineEnd();
+  // ClearToLineEnd for a prompt asked again: when the last entry read began on this row and
+  // ran on into the rows below, those rows are cleared as well.
+  void ClearEntryLine();
   void DelayMs(std::uint16_t delay_ms);
   void SetTextMode(std::uint16_t mode_word);
   // Waits for a key; an extended key returns 0 and its scan code on the next call. Runs the

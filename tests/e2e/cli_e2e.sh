@@ -23,12 +23,27 @@ for variable in KELVORAN_LPT1 KELVORAN_ADAPTER KELVORAN_GRAPHICS; do
   grep -q "$variable" "$WORK/out" || fail "--help does not name $variable"
 done
 
+"$PROGRAM" -h >"$WORK/out" </dev/null || fail "-h failed"
+cmp -s "$WORK/out" <("$PROGRAM" --help) || fail "-h is not --help"
+"$PROGRAM" --hel >"$WORK/out" </dev/null || fail "--hel (an unambiguous abbreviation) failed"
+"$PROGRAM" --help >/dev/full </dev/null
+[ $? = 1 ] || fail "--help into a full disk: not status 1"
+"$PROGRAM" --version >/dev/full </dev/null
+[ $? = 1 ] || fail "--version into a full disk: not status 1"
+
 expect_refusal 2 "takes no arguments" "$PROGRAM" data.txt
 expect_refusal 2 "takes no arguments" "$PROGRAM" --help extra
+expect_refusal 2 "takes no arguments" "$PROGRAM" -- --help
+expect_refusal 2 "unknown option --bogus" "$PROGRAM" --bogus
+expect_refusal 2 "unknown option -x" "$PROGRAM" -hx
+expect_refusal 2 "unknown option --help=1" "$PROGRAM" --help=1
+expect_refusal 2 'unknown option --a\e[2J' "$PROGRAM" $'--a\e[2J'
 expect_refusal 2 "KELVORAN_ADAPTER=svga" env KELVORAN_ADAPTER=svga "$PROGRAM"
 expect_refusal 2 "KELVORAN_LPT1=tcp:host" env KELVORAN_LPT1=tcp:host "$PROGRAM"
 expect_refusal 2 "KELVORAN_GRAPHICS=png" env KELVORAN_GRAPHICS=png "$PROGRAM"
-expect_refusal 2 "must be a terminal" "$PROGRAM"
+expect_refusal 2 'KELVORAN_ADAPTER=a\e[2J\x01 is not understood' \
+  env KELVORAN_ADAPTER=$'a\e[2J\x01' "$PROGRAM"
+expect_refusal 2 'KELVORAN_LPT1=/no/such\e[2J/x' env KELVORAN_LPT1=$'/no/such\e[2J/x' "$PROGRAM"
 
 # An unknown terminal type in a real terminal: the line, status 2, the screen never taken.
 start_program unknown_term "export TERM=no-such-terminal"

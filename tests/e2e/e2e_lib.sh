@@ -138,6 +138,15 @@ wait_for_prompt() {
   wait_until 2 flag_is cursor_x 32 || fail "cursor not after the prompt"
 }
 
+# Past the instructions and the plot, each by a key, back to the operation menu.
+through_plot_to_menu() {
+  expect_text_at 2 1 "1.  Press any key to display graphics output"
+  keys Space
+  sleep 0.3
+  keys Space
+  expect_text_at 1 1 "╔Select Operation╗"
+}
+
 finish() {
   if [ "$FAILURES" -ne 0 ]; then
     echo "$(basename "$0"): $FAILURES failure(s)"

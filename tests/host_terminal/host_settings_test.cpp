@@ -148,6 +148,34 @@ TEST(HostSettingsTest, BadValuesAreRefusedWithTheVariableAndTheForms) {
   }
 }
 
+TEST(HostSettingsTest, ARefusedValueIsShownWithItsControlCharactersEscaped) {
+  std::string error;
+  EXPECT_FALSE(Read({{"KELVORAN_ADAPTER", "a\x1b[2J\x01"}}, error));
+  EXPECT_TRUE(error.starts_with("KELVORAN_ADAPTER=a\\e[2J\\x01 is not understood")) << error;
+}
+
+TEST(HostSettingsTest, EscapingForMessagesKeepsTextAndShowsControls) {
+  struct Row {
+    const char* label;
+    std::string text;
+    std::string shown;
+  };
+  const Row rows[] = {
+      {"plain text", "plot.prn", "plot.prn"},
+      {"UTF-8 letters", "caf\xc3\xa9", "caf\xc3\xa9"},
+      {"a backslash stays one", "a\\b", "a\\b"},
+      {"Escape", "\x1b[2J", "\\e[2J"},
+      {"tab, line feed, CR", "\t\n\r", "\\t\\n\\r"},
+      {"other C0 and DEL", std::string("\x00\x01\x7f", 3), "\\x00\\x01\\x7f"},
+      {"a C1 control in UTF-8 (CSI)", "\xc2\x9b" "2J", "\\xc2\\x9b" "2J"},
+      {"a C2 that is not C1", "\xc2\xa0", "\xc2\xa0"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(EscapedForMessage(row.text), row.shown) << row.label;
+    EXPECT_EQ(EscapedForMessage(row.shown), row.shown) << row.label << ": escaping twice";
+  }
+}
+
 TEST(HostSettingsTest, HelpNamesEveryVariable) {
   const std::string help = HostSettingsHelp();
   for (const char* variable :

@@ -1,4 +1,4 @@
-#include "host/terminal/key_decoder.h"
+#include "host/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,7 @@ const std::vector<Row> kRows = {
     {"digit and sign", "1!", {Key(MakeKeyWord(0x02, '1')), Key(MakeKeyWord(0x02, '!'))}},
     {"space", " ", {Key(MakeKeyWord(0x39, ' '))}},
     {"Enter is CR", "\r", {Key(MakeKeyWord(0x1C, '\r'))}},
+    {"LF (typed ahead in cooked mode, or Ctrl-J) is Enter", "\n", {Key(MakeKeyWord(0x1C, '\r'))}},
     {"Backspace as BS", "\b", {Key(MakeKeyWord(0x0E, 0x08))}},
     {"Backspace as DEL", "\x7f", {Key(MakeKeyWord(0x0E, 0x08))}},
     {"Tab", "\t", {Key(MakeKeyWord(0x0F, '\t'))}},

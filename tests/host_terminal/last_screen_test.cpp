@@ -42,6 +42,16 @@ TEST(LastScreenTest, ColouredBackgroundIsNotBlankAndAttributesChangeOnlyWhereThe
             "\x1b[0;93;40;5mx\x1b[0m\r\n");
 }
 
+TEST(LastScreenTest, PlainTextHasNoColoursAndNoTrailingBlanksEvenOnABar) {
+  pc::TextVideo text;
+  Put(text, 0, 2, "Top");
+  Put(text, 0, 5, "   ", 0x70);  // a highlighted bar of blanks shows nothing without colours
+  Put(text, 2, 0, "\xC9\xCD\xBB", 0x1F);
+  EXPECT_EQ(LastScreenPlainText(text, Charset::kUtf8), "  Top\n\n\u2554\u2550\u2557\n");
+  EXPECT_EQ(LastScreenPlainText(text, Charset::kAscii), "  Top\n\n+=+\n");
+  EXPECT_EQ(LastScreenPlainText(pc::TextVideo{}, Charset::kUtf8), "");
+}
+
 TEST(LastScreenTest, BlankScreenLeavesNothing) {
   EXPECT_EQ(LastScreenText(pc::TextVideo{}, kSixteen, Charset::kUtf8), "");
 }

@@ -22,7 +22,11 @@ constexpr Row kRows[] = {
     {79, 25, false, 0, 0, "Please make the terminal at least 80 x 25 (now 79 x 25)"},
     {80, 24, false, 0, 0, "Please make the terminal at least 80 x 25 (now 80 x 24)"},
     {70, 20, false, 0, 0, "Please make the terminal at least 80 x 25 (now 70 x 20)"},
-    {20, 5, false, 0, 0, "Please make the term"},  // cut to the terminal's width
+    {55, 20, false, 0, 0, "Please make the terminal at least 80 x 25 (now 55 x 20)"},
+    {54, 20, false, 0, 0, "Please make the terminal at least 80 x 25"},
+    {40, 25, false, 0, 0, "80 x 25 please"},
+    {14, 5, false, 0, 0, "80 x 25 please"},
+    {10, 5, false, 0, 0, "80 x 25 pl"},  // cut to the terminal's width at worst
 };
 
 TEST(ScreenLayoutTest, CentresOrAsksForRoom) {
@@ -33,6 +37,28 @@ TEST(ScreenLayoutTest, CentresOrAsksForRoom) {
     EXPECT_EQ(layout.top_row, row.top_row) << size;
     EXPECT_EQ(layout.left_column, row.left_column) << size;
     EXPECT_EQ(layout.request, row.request) << size;
+  }
+}
+
+TEST(ScreenLayoutTest, AZeroSizeIsTakenFromTheEnvironmentOrIsTheScreensOwn) {
+  struct Case {
+    const char* label;
+    TerminalSize reported;
+    const char* columns;
+    const char* lines;
+    TerminalSize expected;
+  };
+  const Case cases[] = {
+      {"a reported size wins", {90, 30}, "100", "40", {90, 30}},
+      {"0 x 0 with COLUMNS and LINES", {0, 0}, "100", "30", {100, 30}},
+      {"0 x 0 without them", {0, 0}, nullptr, nullptr, {80, 25}},
+      {"0 rows and LINES alone", {120, 0}, nullptr, "50", {120, 50}},
+      {"a LINES that is no number", {0, 0}, "100", "30x", {100, 25}},
+      {"a LINES of 0", {0, 0}, nullptr, "0", {80, 25}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(KnownSize(c.reported, c.columns, c.lines), c.expected);
   }
 }
 

@@ -118,6 +118,53 @@ TEST_F(ScreenFixture, TheEchoFollowsThePromptOnItsRow) {
   EXPECT_EQ(host::TextAt(host.snapshots().front().text, 1, 1, 11), "File name: ");
 }
 
+// An entry longer than the rest of its row goes on at the start of the next; rubbing it out
+// and asking again clear both rows, not the first alone.
+TEST(LineEditor, AnEntryThatRanOntoTheNextRowIsClearedWhole) {
+  const std::string name(100, 'n');
+  struct Case {
+    const char* label;
+    const char* keys_after_name;  // the keys that take the entry back
+    bool ask_again;               // the prompt written again and its line cleared
+  };
+  const Case cases[] = {
+      {"Escape", "\x1b\r", false},
+      {"Backspace to the start", nullptr, false},
+      {"the prompt asked again", "\r", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScreenRig rig;
+    const std::string prompt = "Enter a file name:  ";
+    rig.screen.MoveCursor(1, 5);
+    rig.screen.Write(prompt);
+    rig.host.Type(name).Type(c.keys_after_name != nullptr ? c.keys_after_name
+                                                           : std::string(100, '\b') + "\r");
+    rig.screen.ReadLine(126);
+    ASSERT_EQ(rig.Rows(6)[5].substr(0, 40), std::string(40, c.ask_again ? 'n' : ' '));
+    if (c.ask_again) {
+      rig.screen.MoveCursor(1, 5);
+      rig.screen.Write(prompt);
+      rig.screen.ClearEntryLine();
+    }
+    EXPECT_EQ(rig.Rows(6)[4], prompt + std::string(80 - prompt.size(), ' '));
+    EXPECT_EQ(rig.Rows(6)[5], std::string(80, ' '));
+    const auto after_prompt = std::pair{4, static_cast<int>(prompt.size())};
+    EXPECT_EQ(rig.Cursor(), c.ask_again ? after_prompt : (std::pair{5, 0}));
+  }
+}
+
+TEST_F(ScreenFixture, AskingAgainLeavesTheRowBelowAShortEntryAlone) {
+  screen.MoveCursor(1, 2);
+  screen.Write("kept");
+  screen.MoveCursor(1, 1);
+  host.Line("short");
+  screen.ReadLine(126);
+  screen.MoveCursor(1, 1);
+  screen.ClearEntryLine();
+  EXPECT_EQ(Rows(2, 6), (std::vector<std::string>{"      ", "kept  "}));
+}
+
 TEST_F(ScreenFixture, CtrlBreakWhileEditingEndsTheRunWithCaretC) {
   screen.Write("File name: ");
   host.Type("ab").CtrlBreak().Type("c\r");

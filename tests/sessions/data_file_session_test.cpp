@@ -72,11 +72,22 @@ TEST(DataFileSession, ABadIdentifierIsAMessageOfTwoSeconds) {
     const std::vector<ShownMessage> shown = session.Messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Invalid identifier in first line.  Must be 'DATA' or 'data'");
+    EXPECT_EQ(session.last_message(), shown[0].text);
     EXPECT_EQ(shown[0].delay_ms, 2000u);
     EXPECT_EQ(shown[0].bells_rung, 1u);
     EXPECT_EQ(session.Row(22), "");
     EXPECT_EQ(session.Row(23), "");
   }
+}
+
+TEST(DataFileSession, AByteOrderMarkBeforeTheIdentifierLoadsAsWithout) {
+  app_test::TempFolder folder;
+  Session session;
+  session.Line(folder.Write("bom.dat", "\xEF\xBB\xBF" "DATA\r\n1 2 3\r\n4 5 6\r\n"));
+  session.host().CtrlBreak();  // at the Y prompt
+  EXPECT_EQ(session.Run(), 255);
+  EXPECT_EQ(session.Row(8), "       No. vars :  3");
+  EXPECT_EQ(session.Row(9), "       No. cases:  2");
 }
 
 TEST(DataFileSession, AFileOfOnlyItsIdentifierIsRefusedAtTheCounts) {
@@ -89,6 +100,7 @@ TEST(DataFileSession, AFileOfOnlyItsIdentifierIsRefusedAtTheCounts) {
   const std::vector<ShownMessage> shown = session.Messages();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "-> The data file holds no cases.  Nothing to plot.");
+  EXPECT_EQ(session.last_message(), "The data file holds no cases.  Nothing to plot.");
   EXPECT_EQ(shown[0].delay_ms, 2000u);
   EXPECT_EQ(shown[0].bells_rung, 1u);
   EXPECT_EQ(session.Row(11), "") << "no Y prompt";

@@ -96,6 +96,7 @@ TEST(PrintSession, MenusWithoutMemoryEndTheRunWithAMessage) {
   const std::vector<ShownMessage> shown = session.Messages();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "-> Not enough memory for the menus.");
+  EXPECT_EQ(session.last_message(), "Not enough memory for the menus.");
   EXPECT_EQ(shown[0].delay_ms, 2000u);
   EXPECT_EQ(shown[0].bells_rung, 1u);
   EXPECT_TRUE(session.printed().empty());

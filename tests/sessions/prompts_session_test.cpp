@@ -165,6 +165,7 @@ TEST(FileNameSession, AnEmptyNameEndsTheRun) {
   const std::vector<ShownMessage> shown = session.Messages();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "-> Program terminated.  Please try again with a file name.");
+  EXPECT_EQ(session.last_message(), "Program terminated.  Please try again with a file name.");
   EXPECT_EQ(shown[0].delay_ms, 2000u);
   EXPECT_EQ(shown[0].bells_rung, 1u);
   EXPECT_EQ(session.Row(22), "");  // cleared after its two seconds
@@ -189,7 +190,23 @@ TEST(FileNameSession, AMissingFileOrAFolderIsAskedAgain) {
     EXPECT_EQ(shown[0].bells_rung, 1u);
     EXPECT_EQ(session.RowAfterMessage(0, 5), "Enter KELVORAN DATA file name:");
     EXPECT_EQ(session.EntryRow(8), "       No. vars :  4");
+    EXPECT_EQ(session.last_message(), "") << "Quit leaves no message";
   }
+}
+
+TEST(FileNameSession, ALongMissingNameLeavesNoFragmentWhenAskedAgain) {
+  app_test::TempFolder folder;
+  const std::string path = folder.Write("data.dat", kFourByThree);
+  std::string wrong = (folder.path() / "").string();
+  wrong += std::string(126 - wrong.size(), 'x');
+  Session session;
+  session.Line(wrong).Line(path);
+  for (const std::string& entry : kGoodEntries) session.Line(entry);
+  session.ThenQuitAfterThePlot();
+  ASSERT_EQ(session.Run(), 0);
+  EXPECT_EQ(session.RowAfterMessage(0, 5), "Enter KELVORAN DATA file name:");
+  EXPECT_EQ(session.RowAfterMessage(0, 6), "") << "the name's second row";
+  EXPECT_EQ(session.EntryRow(6), "");
 }
 
 }  // namespace

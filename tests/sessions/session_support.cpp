@@ -15,6 +15,7 @@ int Session::Run() {
     app::RunProgram(machine_);
   } catch (const pc::ProgramEnd& end) {
     report_ = end.report();
+    last_message_ = end.last_message();
     return end.status();
   }
 }

@@ -54,6 +54,8 @@ class Session {
   int Run();
 
   const std::string& report() const { return report_; }
+  // The message the run ended with, for the host to leave below the last screen.
+  const std::string& last_message() const { return last_message_; }
   // A row of the screen as it was when the run ended, trailing blanks removed.
   std::string Row(int row) const;
   // A row of the entry screen as the user last saw it, before the plot's instructions
@@ -76,6 +78,7 @@ class Session {
   CapturePort printer_;
   pc::Machine machine_;
   std::string report_;
+  std::string last_message_;
 };
 
 std::string TrimRight(std::string text);

@@ -1,16 +1,19 @@
 #include "host/terminal/last_screen.h"
 
-#include "host/terminal/cp437.h"
-#include "host/terminal/utf8.h"
+#include <vector>
+
+#include "host/cp437.h"
+#include "host/utf8.h"
 #include "pc/text_attribute.h"
 
 namespace host {
 namespace {
 
+bool IsBlankGlyph(std::uint8_t code) { return code == ' ' || code == 0 || code == 0xFF; }
+
 // A cell that shows nothing: a blank glyph on a black background.
 bool IsBlank(const pc::Cell& cell) {
-  const bool blank_glyph = cell.character == ' ' || cell.character == 0 || cell.character == 0xFF;
-  return blank_glyph && pc::attribute::BackgroundOf(cell.attribute) == 0;
+  return IsBlankGlyph(cell.character) && pc::attribute::BackgroundOf(cell.attribute) == 0;
 }
 
 std::string Sgr(std::uint8_t attribute, const ColourPlan& plan) {
@@ -64,6 +67,23 @@ std::string LastScreenText(const pc::TextVideo& text, const ColourPlan& plan, Ch
     // CR as well: a terminal that was in raw mode before the run is in raw mode again now.
     out += "\r\n";
   }
+  return out;
+}
+
+std::string LastScreenPlainText(const pc::TextVideo& text, Charset charset) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < pc::TextVideo::kRows; ++row) {
+    int end = pc::TextVideo::kColumns;
+    while (end > 0 && IsBlankGlyph(text.at(row, end - 1).character)) --end;
+    std::string line;
+    for (int column = 0; column < end; ++column) {
+      line += GlyphText(text.at(row, column).character, charset);
+    }
+    rows.push_back(std::move(line));
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  std::string out;
+  for (const std::string& row : rows) out += row + "\n";
   return out;
 }
 

@@ -14,6 +14,10 @@ enum class Charset { kUtf8, kAscii };
 // SGR sequences, trailing blanks dropped, and the colours reset at the end of every line.
 std::string LastScreenText(const pc::TextVideo& text, const ColourPlan& plan, Charset charset);
 
+// The same as plain text for a file or a pipe: no colours, every row's trailing blanks cut,
+// rows down to the last one with a glyph, each ending in LF.
+std::string LastScreenPlainText(const pc::TextVideo& text, Charset charset);
+
 // The text of one cell's glyph in the charset, as UTF-8.
 std::string GlyphText(std::uint8_t code, Charset charset);
 

@@ -9,11 +9,24 @@ struct ScreenLayout {
   bool fits = false;
   int top_row = 0;      // 0-based terminal row of the PC's row 0, when it fits
   int left_column = 0;  // 0-based terminal column of the PC's column 0
-  // When it does not fit: the one line that asks for a larger terminal, cut to its width.
+  // When it does not fit: the one line that asks for a larger terminal, in the longest form
+  // that fits its width.
   std::string request;
 };
 
 // Centres the screen on a larger terminal; on a smaller one, asks for more room.
 ScreenLayout LayOutScreen(int terminal_columns, int terminal_rows);
+
+struct TerminalSize {
+  int columns = 0;
+  int rows = 0;
+  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+// The terminal's size as the kernel reports it, where it is known. A serial line or a
+// container's terminal may report 0 x 0, which means unknown: each unknown one is then the
+// COLUMNS or LINES the user set, else the screen's own 80 or 25.
+TerminalSize KnownSize(TerminalSize reported, const char* columns_variable,
+                       const char* lines_variable);
 
 }  // namespace host

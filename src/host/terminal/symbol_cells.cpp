@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "host/terminal/cursor_move.h"
-#include "host/terminal/utf8.h"
+#include "host/utf8.h"
 
 namespace host {
 namespace {

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/terminal/cp437.h"
+#include "host/cp437.h"
 #include "host/terminal/picture.h"
 #include "host/terminal/terminal_signals.h"
 #include "pc/program_end.h"
@@ -48,6 +48,14 @@ void WriteAll(int fd, const char* data, std::size_t size) {
     data += written;
     size -= static_cast<std::size_t>(written);
   }
+}
+
+// The terminal's size. One that reports 0 x 0 has an unknown size, not its terminfo entry's.
+TerminalSize CurrentSize(int fd) {
+  winsize size{};
+  TerminalSize reported;
+  if (ioctl(fd, TIOCGWINSZ, &size) == 0) reported = {size.ws_col, size.ws_row};
+  return KnownSize(reported, std::getenv("COLUMNS"), std::getenv("LINES"));
 }
 
 }  // namespace
@@ -95,6 +103,9 @@ bool TerminalHost::Start(std::string& error) {
     return false;
   }
   set_term(curses_->screen);
+  if (const TerminalSize size = CurrentSize(options_.output_fd); size != TerminalSize{COLS, LINES}) {
+    resize_term(size.rows, size.columns);
+  }
   // Without cursor addressing (TERM=dumb) the screen would come out as one run-on line.
   const char* cursor_address = tigetstr(const_cast<char*>("cup"));
   if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
@@ -145,6 +156,9 @@ bool TerminalHost::Start(std::string& error) {
     release += TerminfoString("oc");
   }
   release += TerminfoString("cnorm") + TerminfoString("rmcup");
+  // Without an alternate screen the program's last screen stays where the shell goes on:
+  // it is cleared at the end, and the last screen written from the top.
+  if (TerminfoString("smcup").empty()) clear_at_end_ = TerminfoString("clear");
   termios program_modes{};
   tcgetattr(options_.input_fd, &program_modes);
   signals_->SetProgramState(program_modes, release, TerminfoString("smcup"));
@@ -168,7 +182,7 @@ void TerminalHost::Close(const pc::TextVideo* last_screen) {
   curses_.reset();
   signals_.reset();
   if (last_screen != nullptr) {
-    WriteToTerminal(LastScreenText(*last_screen, colours_, charset_));
+    WriteToTerminal(clear_at_end_ + LastScreenText(*last_screen, colours_, charset_));
   }
 }
 
@@ -268,10 +282,8 @@ void TerminalHost::Deliver(const std::vector<DecodedKey>& keys, pc::Machine& mac
 void TerminalHost::HandleEvents() {
   const SignalGuard::Events events = signals_->TakeEvents();
   if (events.resized || events.continued) {
-    winsize size{};
-    if (ioctl(options_.output_fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-      resize_term(size.ws_row, size.ws_col);
-    }
+    const TerminalSize size = CurrentSize(options_.output_fd);
+    resize_term(size.rows, size.columns);
     full_redraw_ = true;
   }
   // After a stop the terminal's cursor is whatever the shell left: set it again.

@@ -10,7 +10,7 @@
 
 #include "host/host_settings.h"
 #include "host/terminal/colours.h"
-#include "host/terminal/key_decoder.h"
+#include "host/key_decoder.h"
 #include "host/terminal/last_screen.h"
 #include "host/terminal/screen_layout.h"
 #include "pc/framebuffer.h"
@@ -95,6 +95,7 @@ class TerminalHost final : public pc::Host {
   ColourPlan colours_;
   Charset charset_ = Charset::kUtf8;
   bool linux_console_ = false;
+  std::string clear_at_end_;  // a terminal without an alternate screen is cleared at the end
   std::array<int, 16 * 8> pairs_{};  // pair number per foreground + 16 * background; 0 unset
   int next_pair_ = 1;
 

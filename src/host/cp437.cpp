@@ -1,11 +1,11 @@
-#include "host/terminal/cp437.h"
+#include "host/cp437.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
 
-#include "host/terminal/utf8.h"
+#include "host/utf8.h"
 
 namespace host {
 namespace {

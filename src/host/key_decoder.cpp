@@ -1,9 +1,9 @@
-#include "host/terminal/key_decoder.h"
+#include "host/key_decoder.h"
 
 #include <array>
 #include <cstddef>
 
-#include "host/terminal/cp437.h"
+#include "host/cp437.h"
 
 namespace host {
 namespace {
@@ -103,8 +103,12 @@ std::uint8_t ScanCodeOfCharacter(char character) {
 // The key word of a byte that stands alone: a printable ASCII character or a control key.
 std::optional<DecodedKey> SingleByteKey(std::uint8_t byte) {
   if (byte == 0x03) return DecodedKey{DecodedKey::Kind::kCtrlBreak, 0};
-  // Enter sends CR; the Backspace key sends BS or DEL depending on the terminal.
-  if (byte == '\r') return DecodedKey{DecodedKey::Kind::kKey, pc::key::kEnter};
+  // Enter sends CR; a terminal still in cooked mode when it was typed made it LF, and Ctrl-J
+  // is LF too. No PC key gives a lone LF the program would read otherwise, so both are Enter.
+  // The Backspace key sends BS or DEL depending on the terminal.
+  if (byte == '\r' || byte == '\n') {
+    return DecodedKey{DecodedKey::Kind::kKey, pc::key::kEnter};
+  }
   if (byte == 0x08 || byte == 0x7F) {
     return DecodedKey{DecodedKey::Kind::kKey, pc::key::kBackspace};
   }

@@ -1,0 +1,30 @@
+#include "host/headless/pipe_host.h"
+
+#include "host/cp437.h"
+#include "host/headless/key_wait_place.h"
+#include "pc/program_end.h"
+
+namespace host {
+
+namespace {
+constexpr int kCtrlBreakStatus = 255;
+}  // namespace
+
+void PipeHost::WaitForKey(pc::Machine& machine) {
+  const auto key = keys_.Next();
+  if (!key) {
+    stopped_at_ = KeyWaitPlace(machine);
+    throw pc::ProgramEnd(kCtrlBreakStatus, "");
+  }
+  if (key->kind == DecodedKey::Kind::kCtrlBreak) {
+    machine.keyboard.PressCtrlBreak();
+  } else {
+    machine.keyboard.Push(key->key);
+  }
+}
+
+std::string PipeHost::HostFileName(const std::string& pc_name) const {
+  return file_names_ == FileNames::kUtf8 ? Cp437ToUtf8(pc_name) : pc_name;
+}
+
+}  // namespace host
