@@ -39,14 +39,15 @@ log "lintian: no error"
 work=$(mktemp -d)
 cleanup() {
   if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    apt-get remove -y -qq --purge "$package" >/dev/null 2>&1 || true
+    apt-get remove -y -qq -o DPkg::Lock::Timeout=300 --purge "$package" >/dev/null 2>&1 || true
   fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
+# Another apt-get may hold the lock for a while (the dependencies of a parallel build).
 export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -qq --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
+apt-get install -y -qq -o DPkg::Lock::Timeout=300 --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
   { cat "$work/apt.log" >&2; fail "apt-get install $deb"; }
 log "installed"
 
@@ -110,7 +111,7 @@ else
   log "piped session cut short: status 255, $(head -1 "$work/errors.txt")"
 fi
 
-apt-get remove -y -qq --purge "$package" >/dev/null 2>&1 || fail "apt-get remove $package"
+apt-get remove -y -qq -o DPkg::Lock::Timeout=300 --purge "$package" >/dev/null 2>&1 || fail "apt-get remove $package"
 for path in /usr/bin/kelvoran-plot /usr/share/man/man1/kelvoran-plot.1.gz \
   /usr/share/doc/kelvoran-plot /usr/share/kelvoran-plot; do
   [ ! -e "$path" ] || fail "$path is left after the package was removed"
