@@ -6,9 +6,12 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libncurses-dev libchafa-dev libglib2.0-dev
   libpng-dev libgtest-dev libgmock-dev libbenchmark-dev tmux)
 if [ "${1:-}" = "--tests" ]; then
-  # The manual pages' check (groff-base, man-db) and the package's (dpkg-dev for dpkg-shlibdeps,
-  # file for CPack, lintian).
-  packages+=(strace locales procps groff-base man-db dpkg-dev file lintian)
+  packages+=(strace locales procps)
+fi
+# The manual pages' check (groff-base, man-db) and the package's (dpkg-dev for dpkg-shlibdeps,
+# file for CPack, lintian).
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(groff-base man-db dpkg-dev file lintian)
 fi
 
 missing=()
