@@ -18,29 +18,30 @@ install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvoran-plot/e
 # Manual pages and the package's changelog are compressed as Debian wants them: gzip -9n, so
 # the same sources always give the same bytes (no name, no time stamp in the header).
 set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
+set(compressed_out ${packaging_out}/compressed)
 set(man_pages kelvoran-plot.1 kelvoran-prn.1)
 set(changelog_source ${packaging_out}/changelog.Debian)
 configure_file(packaging/changelog.in ${changelog_source} @ONLY)
-set(compressed)
-foreach(source IN LISTS man_pages)
-  list(APPEND compressed_sources ${PROJECT_SOURCE_DIR}/man/${source})
+set(compressed_sources ${changelog_source})
+foreach(page IN LISTS man_pages)
+  list(APPEND compressed_sources ${PROJECT_SOURCE_DIR}/man/${page})
 endforeach()
-list(APPEND compressed_sources ${changelog_source})
+set(compressed)
 foreach(source IN LISTS compressed_sources)
   get_filename_component(name ${source} NAME)
-  set(output ${packaging_out}/${name}.gz)
-  add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${packaging_out}/${name}
-    COMMAND gzip -9nf ${packaging_out}/${name}
+  # gzip replaces the file it compresses, so it works on a copy.
+  add_custom_command(OUTPUT ${compressed_out}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${compressed_out}/${name}
+    COMMAND gzip -9nf ${compressed_out}/${name}
     DEPENDS ${source} VERBATIM)
-  list(APPEND compressed ${output})
+  list(APPEND compressed ${compressed_out}/${name}.gz)
 endforeach()
 add_custom_target(kelvoran_packaging_files ALL DEPENDS ${compressed})
 
 foreach(page IN LISTS man_pages)
-  install(FILES ${packaging_out}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${compressed_out}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
-install(FILES README.md LICENSE packaging/copyright ${packaging_out}/changelog.Debian.gz
+install(FILES README.md LICENSE packaging/copyright ${compressed_out}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES examples/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
         RENAME README.examples.md)
