@@ -10,6 +10,11 @@ if [ "${1:-}" = "--tests" ]; then
   # The layout check is pinned to Debian 12's clang-format (14).
   packages+=(clang-format)
 fi
+# The manual pages' check (groff-base, man-db) and the package's (dpkg-dev for dpkg-shlibdeps,
+# file for CPack, lintian).
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(groff-base man-db dpkg-dev file lintian)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -10,4 +10,8 @@ cd "$top"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j"$(nproc)"
 ctest --preset "$preset" -j"$(nproc)"
+# The normal build also makes the Debian package, and checks and tries it.
+if [ "$preset" = ci ]; then
+  "$top/scripts/check-package.sh" "$top/build"
+fi
 "$top/scripts/check-format.sh"

@@ -8,7 +8,8 @@ top=${1:?usage: upward_include.sh SOURCE_DIR}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/upward_include.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
-cp -r "$top/CMakeLists.txt" "$top/src" "$top/tools" "$scratch/"
+# Only configure and the probes need to work; the packaging files are read at configure time.
+cp -r "$top/CMakeLists.txt" "$top/src" "$top/tools" "$top/packaging" "$top/man" "$scratch/"
 
 # folder of the probe | header it includes | expected: compiles or fails
 cases=(
