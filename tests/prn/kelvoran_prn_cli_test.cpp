@@ -107,7 +107,7 @@ TEST_F(KelvoranPrn, UsageFaultsAndEmptyStreams) {
   EXPECT_EQ(Start("--dpi 0 plot.prn").status, 2);
   const Outcome missing = Start("missing.prn");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.output, "kelvoran-prn: cannot read missing.prn\n");
+  EXPECT_EQ(missing.output, "kelvoran-prn: cannot read missing.prn: No such file or directory\n");
   const Outcome empty = Start("< /dev/null");
   EXPECT_EQ(empty.status, 1);
   EXPECT_EQ(empty.output, "kelvoran-prn: standard input: nothing was printed\n");
