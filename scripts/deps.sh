@@ -7,6 +7,8 @@ packages=(build-essential cmake pkg-config libncurses-dev libchafa-dev libglib2.
   libpng-dev libgtest-dev libgmock-dev libbenchmark-dev tmux)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(strace locales procps)
+  # Printing through a private CUPS, checking PDFs and measuring peak memory.
+  packages+=(cups cups-client cups-filters poppler-utils qpdf python3 time)
 fi
 
 missing=()
