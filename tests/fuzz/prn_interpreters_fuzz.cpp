@@ -3,6 +3,7 @@
 // pieces of changing size: both must give the same pages and the same result. The pages are
 // small (20 dpi) and only looked at, so the fuzzer spends its time in the parsers and the
 // drawing. Whole print jobs are in the corpus; run it with a -max_len that holds them.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

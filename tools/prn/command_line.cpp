@@ -118,7 +118,7 @@ const char kUsage[] =
     "Prints a captured Epson ESC/P or PCL printer stream to PNG pages or a PDF at\n"
     "their physical size, each page as its bytes arrive.\n"
     "  -o, --output OUT  OUT.pdf: one PDF of all pages; OUT.png: the first page,\n"
-    "                    later ones OUT-2.png, OUT-3.png, ...; - the standard output.\n"
+    "                    later ones OUT-2.png, OUT-3.png, ...; -: standard output.\n"
     "                    %n in OUT is the first number not yet taken (plot-%n.pdf),\n"
     "                    so every run keeps its own file. Default: the input's name\n"
     "                    with .png (kelvoran-prn.png for the standard input)\n"
@@ -132,7 +132,7 @@ const char kUsage[] =
     "  --version         the version\n"
     "  FILE              the stream; - or nothing reads the standard input\n";
 
-const char kVersion[] = "kelvoran-prn 1.2.0\n";
+const char kVersion[] = "kelvoran-prn 1.1.0\n";
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
                                             std::string& error) {

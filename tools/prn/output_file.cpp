@@ -68,6 +68,11 @@ std::optional<OutputFile> OutputFile::Open(const std::string& path, const FileId
                                            std::string& error) {
   struct stat info {};
   if (path == "-") {
+    // Pictures on a terminal only garble it, as compressors know.
+    if (isatty(1)) {
+      error = "not writing pages to a terminal; send the standard output to a file or a program";
+      return std::nullopt;
+    }
     if (fstat(1, &info) == 0 && S_ISREG(info.st_mode) && SameFile(info, input)) {
       error = "the standard output is the input file; not writing over it";
       return std::nullopt;
