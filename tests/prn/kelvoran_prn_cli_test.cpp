@@ -181,6 +181,27 @@ TEST_F(KelvoranPrn, UsageFaultsAndEmptyStreams) {
   EXPECT_EQ(empty.output, "kelvoran-prn: standard input: nothing was printed\n");
 }
 
+// A page is written as soon as its job has arrived, while the stream is still open.
+TEST_F(KelvoranPrn, WritesEachPageWhileTheStreamGoesOn) {
+  const std::string command = "cd '" + folder_.string() + "' && '" + program_.string() +
+                              "' -o page.png - 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "w");
+  ASSERT_NE(pipe, nullptr);
+  const prn_test::Bytes job = OneJob();
+  std::fwrite(job.data(), 1, job.size(), pipe);
+  std::fflush(pipe);
+  bool written = false;
+  for (int tries = 0; tries < 100 && !written; ++tries) {
+    usleep(50000);
+    written = fs::exists(folder_ / "page.png") && fs::file_size(folder_ / "page.png") > 100;
+  }
+  EXPECT_TRUE(written) << "no page while the stream is open";
+  std::fwrite(job.data(), 1, job.size(), pipe);
+  const int status = pclose(pipe);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  EXPECT_TRUE(fs::exists(folder_ / "page-2.png"));
+}
+
 TEST_F(KelvoranPrn, AFullDiskRemovesThePageAndSaysWhy) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
   fs::create_directories(folder_ / "disk");
