@@ -29,17 +29,9 @@ int OpenForWriting(const std::string& path, bool exclusive) {
   return fd;
 }
 
-}  // namespace
-
-FileIdentity IdentityOf(int fd) {
-  struct stat info {};
-  if (fstat(fd, &info) != 0) return {};
-  return {info.st_dev, info.st_ino, true};
-}
-
-bool HasCounter(const std::string& path) { return FillCounter(path, 1) != path; }
-
-std::string FillCounter(const std::string& path, int number) {
+// `path` with its counter given `number`, and whether it has one.
+std::string Expand(const std::string& path, int number, bool& counter) {
+  counter = false;
   std::string filled;
   for (std::size_t i = 0; i < path.size(); ++i) {
     if (path[i] != '%' || i + 1 == path.size()) {
@@ -49,6 +41,7 @@ std::string FillCounter(const std::string& path, int number) {
       ++i;
     } else if (path[i + 1] == 'n') {
       filled += std::to_string(number);
+      counter = true;
       ++i;
     } else if (path[i + 1] >= '1' && path[i + 1] <= '9' && i + 2 < path.size() &&
                path[i + 2] == 'n') {
@@ -56,12 +49,34 @@ std::string FillCounter(const std::string& path, int number) {
       const auto width = static_cast<std::size_t>(path[i + 1] - '0');
       if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
       filled += digits;
+      counter = true;
       i += 2;
     } else {
       filled += path[i];
     }
   }
   return filled;
+}
+
+}  // namespace
+
+FileIdentity IdentityOf(int fd) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return {};
+  return {info.st_dev, info.st_ino, true};
+}
+
+bool HasCounter(const std::string& path) {
+  bool counter;
+  Expand(path, 1, counter);
+  return counter;
+}
+
+// A name without a counter is taken as it is, percent signs and all.
+std::string FillCounter(const std::string& path, int number) {
+  bool counter;
+  const std::string filled = Expand(path, number, counter);
+  return counter ? filled : path;
 }
 
 std::optional<OutputFile> OutputFile::Open(const std::string& path, const FileIdentity& input,

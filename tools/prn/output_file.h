@@ -66,7 +66,8 @@ class OutputFile {
 
 // Whether `path` holds a counter (%n or %Nn).
 bool HasCounter(const std::string& path);
-// `path` with its counter given `number`: plot-%3n.pdf and 7 give plot-007.pdf.
+// `path` with its counter given `number`: plot-%3n.pdf and 7 give plot-007.pdf. A path
+// without a counter is answered unchanged.
 std::string FillCounter(const std::string& path, int number);
 
 }  // namespace prn
