@@ -4,7 +4,8 @@
 # prints twice to a raw queue (`|lp -d raw -o raw`): the printer must get the very bytes the
 # program sent. Another prints through the PDF route (`|kelvoran-prn --to pdf -o - - | lp -d
 # pdf`) to a PDF printer queue: the PDF the printer gets, rendered by pdftoppm, must show the
-# plot at its physical size and place. Exit status 77 means skipped (no root, no CUPS).
+# plot at its physical size and place; raw bytes sent to that queue "complete" unchanged.
+# Exit status 77 means skipped (no root, no CUPS).
 source "$(dirname "$0")/e2e_lib.sh"
 PRN=$BUILD_DIR/kelvoran-prn
 
@@ -202,4 +203,11 @@ if abs(width - 632) > 0.01 * 632 or abs(height - 472) > 0.01 * 472:
     sys.exit(1)
 PY
 echo "measured: $(cat "$WORK/measure.txt")"
+
+# What the README warns of: the PDF printer's queue takes the raw PCL job, says it completed,
+# and hands the printer bytes it cannot print.
+lp -s -d pdf -o raw "$WORK/raw/job-1" || fail "lp refused the raw job"
+wait_until 10 test -f "$WORK/pdf/job-2" || fail "the PDF printer got no raw job"
+cmp -s "$WORK/raw/job-1" "$WORK/pdf/job-2" || fail "the raw job reached the PDF printer changed"
+wait_until 5 sh -c "lpstat -W completed -o pdf | grep -q ." || fail "the raw job is not listed as completed"
 finish
