@@ -4,12 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "prn/escp_interpreter.h"
+#include "prn/output_file.h"
 #include "prn/pcl_interpreter.h"
+#include "prn/pdf_writer.h"
+#include "prn/png_writer.h"
 
 namespace {
 
@@ -94,11 +98,57 @@ void RenderPage(benchmark::State& state, const std::vector<std::uint8_t>& stream
 }
 
 void BM_Epson(benchmark::State& state, const std::string& command) {
-  RenderPage(state, EpsonStream(Screen(), command), prn::InterpretEscp);
+  RenderPage(state, EpsonStream(Screen(), command),
+             [](const auto& stream, const auto& options, const auto& sink) {
+               return prn::InterpretEscp(stream, options, sink);
+             });
 }
 
 void BM_Pcl(benchmark::State& state) {
-  RenderPage(state, PclStream(Screen(), static_cast<int>(state.range(0))), prn::InterpretPcl);
+  RenderPage(state, PclStream(Screen(), static_cast<int>(state.range(0))),
+             [](const auto& stream, const auto& options, const auto& sink) {
+               return prn::InterpretPcl(stream, options, sink);
+             });
+}
+
+// The PCL page at 100 dpi, as the plotting program prints it, rendered at 300 dpi.
+prn::Page PrintedPage() {
+  std::optional<prn::Page> kept;
+  const prn::PageSink sink = [&](const prn::Page& page) {
+    kept = page;
+    return true;
+  };
+  prn::InterpretPcl(PclStream(Screen(), 100), prn::RenderOptions{}, sink);
+  return *kept;
+}
+
+enum class Kind { kPng, kPdf };
+
+// One page rendered and written to /dev/null (the file system's time left out), with zlib
+// level `range(0)` and strategy `range(1)`; the counter says how large the file is.
+void BM_PageFile(benchmark::State& state, Kind kind) {
+  const prn::Page page = PrintedPage();
+  const prn::Compression compression{static_cast<int>(state.range(0)),
+                                     static_cast<int>(state.range(1))};
+  const std::vector<std::uint8_t> stream = PclStream(Screen(), 100);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string error;
+    std::optional<prn::OutputFile> file = prn::OutputFile::Open("/dev/null", {}, error);
+    if (!file) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    const prn::PageSink sink = [&](const prn::Page& printed) {
+      if (kind == Kind::kPng) return prn::WritePng(printed, *file, compression).empty();
+      prn::PdfWriter pdf(*file, compression);
+      return pdf.AddPage(printed).empty() && pdf.Finish().empty();
+    };
+    prn::InterpretPcl(stream, prn::RenderOptions{}, sink);
+    bytes = file->offset();
+    file->Close();
+  }
+  state.counters["file_KB"] = static_cast<double>(bytes) / 1024;
 }
 
 BENCHMARK_CAPTURE(BM_Epson, EscK_60dpi, std::string("\x1BK"))->Unit(benchmark::kMillisecond);
@@ -107,6 +157,22 @@ BENCHMARK_CAPTURE(BM_Epson, EscZ_240dpi, std::string("\x1BZ"))->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_Epson, EscStar6_90dpi, std::string("\x1B*\x06", 3))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pcl)->Arg(75)->Arg(100)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond);
+// zlib's default level 6 with the default strategy (0) was the PNG writer's setting before;
+// levels 1 and 9, and run-length matching (Z_RLE, 3) beside it.
+BENCHMARK_CAPTURE(BM_PageFile, Png, Kind::kPng)
+    ->ArgNames({"level", "strategy"})
+    ->Args({6, 0})
+    ->Args({1, 0})
+    ->Args({9, 0})
+    ->Args({1, 3})
+    ->Args({6, 3})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PageFile, Pdf, Kind::kPdf)
+    ->ArgNames({"level", "strategy"})
+    ->Args({6, 0})
+    ->Args({1, 0})
+    ->Args({1, 3})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,11 +9,11 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(strace locales procps)
   # The layout check is pinned to Debian 12's clang-format (14).
   packages+=(clang-format)
-fi
-# The manual pages' check (groff-base, man-db) and the package's (dpkg-dev for dpkg-shlibdeps,
-# file for CPack, lintian).
-if [ "${1:-}" = "--tests" ]; then
+  # The manual pages' check (groff-base, man-db) and the package's (dpkg-dev for
+  # dpkg-shlibdeps, file for CPack, lintian).
   packages+=(groff-base man-db dpkg-dev file lintian)
+  # Printing through a private CUPS, checking PDFs and measuring peak memory.
+  packages+=(cups cups-client cups-filters poppler-utils qpdf python3 time)
 fi
 
 missing=()

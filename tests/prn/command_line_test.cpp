@@ -33,7 +33,54 @@ TEST(CommandLine, OptionsAndInput) {
   EXPECT_TRUE(line->verbose);
   EXPECT_TRUE(line->input_named);
   EXPECT_TRUE(prn::ParseCommandLine({"--version"}, error)->version);
+  EXPECT_TRUE(prn::ParseCommandLine({"-h"}, error)->help);
 }
+
+// The GNU forms: a long option's value after "=" or as the next argument, short options
+// bundled with a value last, options after the input, and "--" before an input that looks
+// like an option.
+TEST(CommandLine, TakesTheGnuForms) {
+  std::string error;
+  const auto line = prn::ParseCommandLine({"--dpi=150", "in.prn", "-vo", "x.png", "--paper", "a4"},
+                                          error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->render.dots_per_inch, 150);
+  EXPECT_TRUE(line->verbose);
+  EXPECT_EQ(line->output, "x.png");
+  EXPECT_EQ(line->input, "in.prn");
+  EXPECT_EQ(line->render.paper.name, "a4");
+  const auto dashed = prn::ParseCommandLine({"--output=o.png", "--", "-v.prn"}, error);
+  ASSERT_TRUE(dashed) << error;
+  EXPECT_EQ(dashed->input, "-v.prn");
+  EXPECT_FALSE(dashed->verbose);
+  EXPECT_EQ(dashed->output, "o.png");
+}
+
+struct KindCase {
+  std::vector<std::string> arguments;
+  prn::OutputKind kind;
+  std::string output;
+};
+
+class OutputKindOf : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(OutputKindOf, FollowsToThenTheExtension) {
+  std::string error;
+  const auto line = prn::ParseCommandLine(GetParam().arguments, error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->kind, GetParam().kind);
+  EXPECT_EQ(line->output, GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, OutputKindOf,
+    ::testing::Values(KindCase{{"plot.prn"}, prn::OutputKind::kPng, "plot.png"},
+                      KindCase{{"--to", "pdf", "plot.prn"}, prn::OutputKind::kPdf, "plot.pdf"},
+                      KindCase{{"-o", "out.PDF", "-"}, prn::OutputKind::kPdf, "out.PDF"},
+                      KindCase{{"--to=pdf", "-o", "-"}, prn::OutputKind::kPdf, "-"},
+                      KindCase{{"-o", "-"}, prn::OutputKind::kPng, "-"},
+                      KindCase{{"-o", "job-%n.pdf"}, prn::OutputKind::kPdf, "job-%n.pdf"},
+                      KindCase{{"--to", "pdf"}, prn::OutputKind::kPdf, "kelvoran-prn.pdf"}));
 
 struct RefusedCase {
   std::vector<std::string> arguments;
@@ -57,7 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"--paper", "legal"}, "--paper takes letter or a4, not 'legal'"},
         RefusedCase{{"--format", "ps"}, "--format takes auto, escp or pcl, not 'ps'"},
         RefusedCase{{"-o"}, "-o needs a value"},
+        RefusedCase{{"--dpi"}, "--dpi needs a value"},
         RefusedCase{{"--colour"}, "unknown option --colour"},
+        RefusedCase{{"-vx"}, "unknown option -x"},
+        RefusedCase{{"--to", "ps"}, "--to takes png or pdf, not 'ps'"},
+        RefusedCase{{"--to", "pdf", "-o", "a.png"}, "--to pdf does not match the output a.png"},
         RefusedCase{{"a.prn", "b.prn"}, "only one input stream, not 'b.prn' as well"}));
 
 TEST(PagePath, LaterPagesNumberedBeforeTheExtension) {
@@ -72,6 +123,7 @@ TEST(DefaultOutput, TheInputsNameWithPng) {
   EXPECT_EQ(prn::DefaultOutput("plot.prn"), "plot.png");
   EXPECT_EQ(prn::DefaultOutput("/tmp/job.2/capture"), "/tmp/job.2/capture.png");
   EXPECT_EQ(prn::DefaultOutput("-"), "kelvoran-prn.png");
+  EXPECT_EQ(prn::DefaultOutput("plot.prn", prn::OutputKind::kPdf), "plot.pdf");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Runs the built kelvoran-prn program on small streams.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -31,10 +32,12 @@ class KelvoranPrn : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  Outcome Start(const std::string& arguments) {
+  // Runs the program with `arguments` after the shell commands `before`.
+  Outcome Start(const std::string& arguments, const std::string& before = "") {
     Outcome run;
-    const std::string command =
-        "cd '" + folder_.string() + "' && '" + program_.string() + "' " + arguments + " 2>&1";
+    // Standard error joins the pipe first, so that `arguments` may send the output elsewhere.
+    const std::string command = "cd '" + folder_.string() + "' && " + before + " '" +
+                                program_.string() + "' 2>&1 " + arguments;
     std::FILE* pipe = popen(command.c_str(), "r");
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
@@ -48,9 +51,74 @@ class KelvoranPrn : public ::testing::Test {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
   }
 
+  std::string Read(const std::string& name) {
+    std::ifstream file(folder_ / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+
   fs::path program_;
   fs::path folder_;
 };
+
+// One print job of a single band, and a two-page capture of two such jobs.
+prn_test::Bytes OneJob() { return prn_test::EpsonDumpStream({"#.#.#", ".#.#."}, -1); }
+prn_test::Bytes TwoJobs() {
+  prn_test::Bytes stream = OneJob();
+  const prn_test::Bytes again = OneJob();
+  stream.insert(stream.end(), again.begin(), again.end());
+  return stream;
+}
+
+// Ways an output can go wrong: each gives one line with the reason, status 1, claims no page
+// that was not written and leaves no partial file (nor harms the input).
+struct FileCase {
+  const char* name;
+  std::string input_name;  // written with TwoJobs() before the run
+  std::string arguments;
+  std::string message;
+  std::vector<std::string> absent;  // files that must not be there after the run
+  std::string before;               // shell commands run before the program
+};
+
+class KelvoranPrnFiles : public KelvoranPrn, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(KelvoranPrnFiles, RefuseWithOneLineAndLeaveNoPartialFile) {
+  const FileCase& test = GetParam();
+  Write(test.input_name, TwoJobs());
+  fs::create_directories(folder_ / "folder");
+  const Outcome run = Start(test.arguments, test.before);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find(test.message), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find(" 2 pages"), std::string::npos) << run.output;
+  const std::string input = Read(test.input_name);
+  EXPECT_EQ(prn_test::Bytes(input.begin(), input.end()), TwoJobs()) << "the input was changed";
+  for (const std::string& name : test.absent) {
+    EXPECT_FALSE(fs::exists(folder_ / name)) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, KelvoranPrnFiles,
+    ::testing::Values(
+        FileCase{"Directory", "plot.prn", "-v folder", "kelvoran-prn: cannot read folder: it is a directory\n", {}, ""},
+        FileCase{"DefaultOutputIsTheInput", "cap.png", "-v cap.png",
+                 "kelvoran-prn: cap.png is the input; not writing over it (name another with -o)\n", {}, ""},
+        FileCase{"NamedOutputIsTheInput", "a.prn", "-o a.prn a.prn", "a.prn is the input", {}, ""},
+        FileCase{"StandardInputIsTheOutput", "x.png", "-o x.png - < x.png", "x.png is the input", {}, ""},
+        FileCase{"SecondPageIsTheInput", "a-2.png", "-o a.png a-2.png", "a-2.png is the input", {}, ""},
+        FileCase{"MissingFolder", "plot.prn", "-v -o missing/x.pdf plot.prn",
+                 "kelvoran-prn: cannot write missing/x.pdf: No such file or directory\n", {}, ""},
+        FileCase{"OutputIsAFolder", "plot.prn", "-o folder plot.prn",
+                 "kelvoran-prn: cannot write folder: Is a directory\n", {}, ""},
+        // A file size limit fails a write as a full disk does (the full disk itself is
+        // tried below where a tmpfs can be mounted).
+        FileCase{"PngWriteFails", "plot.prn", "-v -o x.png plot.prn",
+                 "kelvoran-prn: cannot write x.png: File too large\n", {"x.png", "x-2.png"},
+                 "trap '' XFSZ; ulimit -f 1;"},
+        FileCase{"PdfWriteFails", "plot.prn", "-v -o x.pdf plot.prn",
+                 "kelvoran-prn: cannot write x.pdf: File too large\n", {"x.pdf"},
+                 "trap '' XFSZ; ulimit -f 1;"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KelvoranPrn, BrokenStreamKeepsThePagesBeforeAndFailsWithTheOffset) {
   // Two sheets of one band each, then a bit image cut short at byte 34.
@@ -107,10 +175,99 @@ TEST_F(KelvoranPrn, UsageFaultsAndEmptyStreams) {
   EXPECT_EQ(Start("--dpi 0 plot.prn").status, 2);
   const Outcome missing = Start("missing.prn");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.output, "kelvoran-prn: cannot read missing.prn\n");
+  EXPECT_EQ(missing.output, "kelvoran-prn: cannot read missing.prn: No such file or directory\n");
   const Outcome empty = Start("< /dev/null");
   EXPECT_EQ(empty.status, 1);
   EXPECT_EQ(empty.output, "kelvoran-prn: standard input: nothing was printed\n");
+}
+
+// A page is written as soon as its job has arrived, while the stream is still open.
+TEST_F(KelvoranPrn, WritesEachPageWhileTheStreamGoesOn) {
+  const std::string command = "cd '" + folder_.string() + "' && '" + program_.string() +
+                              "' -o page.png - 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "w");
+  ASSERT_NE(pipe, nullptr);
+  const prn_test::Bytes job = OneJob();
+  std::fwrite(job.data(), 1, job.size(), pipe);
+  std::fflush(pipe);
+  bool written = false;
+  for (int tries = 0; tries < 100 && !written; ++tries) {
+    usleep(50000);
+    written = fs::exists(folder_ / "page.png") && fs::file_size(folder_ / "page.png") > 100;
+  }
+  EXPECT_TRUE(written) << "no page while the stream is open";
+  std::fwrite(job.data(), 1, job.size(), pipe);
+  const int status = pclose(pipe);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  EXPECT_TRUE(fs::exists(folder_ / "page-2.png"));
+}
+
+TEST_F(KelvoranPrn, AFullDiskRemovesThePageAndSaysWhy) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  fs::create_directories(folder_ / "disk");
+  if (std::system(("mount -t tmpfs -o size=8k tmpfs '" + (folder_ / "disk").string() +
+                   "' 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "tmpfs cannot be mounted here";
+  }
+  Write("plot.prn", TwoJobs());
+  const Outcome png = Start("-v -o disk/x.png plot.prn");
+  const Outcome pdf = Start("-v -o disk/x.pdf plot.prn");
+  const bool left = fs::exists(folder_ / "disk/x.png") || fs::exists(folder_ / "disk/x-2.png") ||
+                    fs::exists(folder_ / "disk/x.pdf");
+  std::system(("umount '" + (folder_ / "disk").string() + "'").c_str());
+  EXPECT_EQ(png.status, 1);
+  EXPECT_NE(png.output.find("cannot write disk/x.png: No space left on device\n"),
+            std::string::npos)
+      << png.output;
+  EXPECT_EQ(pdf.status, 1);
+  EXPECT_NE(pdf.output.find("cannot write disk/x.pdf: No space left on device\n"),
+            std::string::npos)
+      << pdf.output;
+  EXPECT_FALSE(left) << "a partial file was left";
+}
+
+TEST_F(KelvoranPrn, UnreadableInputGivesTheReason) {
+  Write("locked.prn", OneJob());
+  fs::permissions(folder_ / "locked.prn", fs::perms::none);
+  // Root reads any file; a run as nobody is refused as a user's would be.
+  const std::string as_user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  if (geteuid() == 0 && std::system("command -v setpriv >/dev/null") != 0) {
+    GTEST_SKIP() << "no setpriv to run as another user";
+  }
+  const Outcome run = Start("locked.prn", as_user);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "kelvoran-prn: cannot read locked.prn: Permission denied\n");
+}
+
+TEST_F(KelvoranPrn, DashWritesToTheStandardOutput) {
+  Write("plot.prn", OneJob());
+  ASSERT_EQ(Start("-o file.pdf plot.prn").status, 0);
+  ASSERT_EQ(Start("--to pdf -o - plot.prn > out.pdf").status, 0);
+  EXPECT_EQ(Read("out.pdf"), Read("file.pdf"));
+  EXPECT_FALSE(fs::exists(folder_ / "-"));
+  Write("two.prn", TwoJobs());
+  const Outcome png = Start("-o - two.prn > out.png");
+  EXPECT_EQ(png.status, 1);
+  EXPECT_NE(png.output.find("the standard output takes one PNG page; page 2 needs --to pdf or a "
+                            "file name"),
+            std::string::npos)
+      << png.output;
+  EXPECT_EQ(Read("out.png").substr(1, 3), "PNG") << "the first page is there";
+}
+
+TEST_F(KelvoranPrn, ACounterKeepsEveryRunInAFileOfItsOwn) {
+  Write("job.prn", OneJob());
+  Write("print-002.pdf", {});
+  for (int run = 0; run < 3; ++run) {
+    const Outcome outcome = Start("-v -o print-%3n.pdf - < job.prn");
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+  }
+  EXPECT_TRUE(fs::exists(folder_ / "print-001.pdf"));
+  EXPECT_EQ(fs::file_size(folder_ / "print-002.pdf"), 0u) << "a taken number is skipped";
+  EXPECT_TRUE(fs::exists(folder_ / "print-003.pdf"));
+  EXPECT_TRUE(fs::exists(folder_ / "print-004.pdf"));
+  const Outcome png = Start("-v -o 'job %n.png' job.prn");
+  EXPECT_NE(png.output.find("wrote job 1.png"), std::string::npos) << png.output;
 }
 
 }  // namespace

@@ -55,7 +55,11 @@ TEST(PngWriter, OneBitGreyWithInkBlackAndTheResolutionStored) {
   page.FillRect(9, 3, 10, 4);
   const std::string path =
       (std::filesystem::temp_directory_path() / "prn_png_writer_test.png").string();
-  ASSERT_EQ(prn::WritePng(page, path), "");
+  std::string error;
+  std::optional<prn::OutputFile> file = prn::OutputFile::Open(path, {}, error);
+  ASSERT_TRUE(file) << error;
+  ASSERT_EQ(prn::WritePng(page, *file), "");
+  ASSERT_TRUE(file->Close());
   const ReadBack back = Read(path);
   std::filesystem::remove(path);
   EXPECT_EQ(back.bit_depth, 1);
@@ -70,11 +74,6 @@ TEST(PngWriter, OneBitGreyWithInkBlackAndTheResolutionStored) {
       "#........#",  //
   };
   EXPECT_EQ(back.pixels, expected);
-}
-
-TEST(PngWriter, AnswersWhyItCouldNotWrite) {
-  prn::Page page(prn::Paper{"card", 0.1, 0.1, 0, 0.1}, 100);
-  EXPECT_EQ(prn::WritePng(page, "/nonexistent-folder/page.png"), "No such file or directory");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "prn/command_line.h"
 
+#include <getopt.h>
+
 #include <charconv>
 
 namespace prn {
@@ -14,76 +16,73 @@ std::size_t ExtensionDot(const std::string& path) {
   return dot;
 }
 
-}  // namespace
+// The kind an output file's extension names, if any.
+std::optional<OutputKind> KindOfName(const std::string& path) {
+  const std::size_t dot = ExtensionDot(path);
+  if (dot == std::string::npos) return std::nullopt;
+  std::string extension = path.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(c | 0x20);
+  if (extension == "pdf") return OutputKind::kPdf;
+  if (extension == "png") return OutputKind::kPng;
+  return std::nullopt;
+}
 
-// Lines of at most 79 characters, for an 80-column terminal.
-const char kUsage[] =
-    "Usage: kelvoran-prn [-o OUT.png] [--dpi N] [--paper letter|a4]\n"
-    "                    [--format auto|escp|pcl] [-v] [FILE|-]\n"
-    "Prints a captured Epson ESC/P or PCL printer stream to PNG pages at their\n"
-    "physical size.\n"
-    "  -o OUT.png     first page (default: the input's name with .png;\n"
-    "                 kelvoran-prn.png for the standard input); later pages are\n"
-    "                 OUT-2.png, OUT-3.png, ...\n"
-    "  --dpi N        resolution of the pictures, 10 to 1200 (default 300)\n"
-    "  --paper SIZE   letter or a4 (default letter); a PCL page size command wins\n"
-    "  --format F     printer language; auto (the default) tells it from each job's\n"
-    "                 first bytes\n"
-    "  -v             name each page written and count what was not drawn\n"
-    "  --version      the version\n"
-    "  FILE           the stream; - or nothing reads the standard input\n";
+enum LongOnly { kDpi = 256, kPaper, kFormat, kTo, kVersionOption };
 
-const char kVersion[] = "kelvoran-prn 1.1.0\n";
+constexpr option kOptions[] = {
+    {"output", required_argument, nullptr, 'o'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"help", no_argument, nullptr, 'h'},
+    {"dpi", required_argument, nullptr, kDpi},
+    {"paper", required_argument, nullptr, kPaper},
+    {"format", required_argument, nullptr, kFormat},
+    {"to", required_argument, nullptr, kTo},
+    {"version", no_argument, nullptr, kVersionOption},
+    {nullptr, 0, nullptr, 0},
+};
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
-                                            std::string& error) {
-  CommandLine line;
-  bool have_input = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    const auto value = [&](std::string& out) {
-      if (i + 1 >= arguments.size()) {
-        error = argument + " needs a value";
+// Sets one option's value in `line`; answers false with the reason in `error`.
+bool TakeOption(int option, const std::string& text, CommandLine& line,
+                std::optional<OutputKind>& to, std::string& error) {
+  switch (option) {
+    case 'o':
+      if (text.empty()) {
+        error = "-o needs a file name";
         return false;
       }
-      out = arguments[++i];
+      line.output = text;
       return true;
-    };
-    std::string text;
-    if (argument == "-h" || argument == "--help") {
-      line.help = true;
-    } else if (argument == "--version") {
-      line.version = true;
-    } else if (argument == "-v" || argument == "--verbose") {
+    case 'v':
       line.verbose = true;
-    } else if (argument == "-o" || argument == "--output") {
-      if (!value(line.output)) return std::nullopt;
-      if (line.output.empty()) {
-        error = "-o needs a file name";
-        return std::nullopt;
-      }
-    } else if (argument == "--dpi") {
-      if (!value(text)) return std::nullopt;
+      return true;
+    case 'h':
+      line.help = true;
+      return true;
+    case kVersionOption:
+      line.version = true;
+      return true;
+    case kDpi: {
       int dpi = 0;
       const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), dpi);
       if (status != std::errc() || end != text.data() + text.size() || dpi < kMinDotsPerInch ||
           dpi > kMaxDotsPerInch) {
         error = "--dpi takes a whole number from 10 to 1200, not '" + text + "'";
-        return std::nullopt;
+        return false;
       }
       line.render.dots_per_inch = dpi;
-    } else if (argument == "--paper") {
-      if (!value(text)) return std::nullopt;
+      return true;
+    }
+    case kPaper:
       if (text == "letter") {
         line.render.paper = kLetter;
       } else if (text == "a4" || text == "A4") {
         line.render.paper = kA4;
       } else {
         error = "--paper takes letter or a4, not '" + text + "'";
-        return std::nullopt;
+        return false;
       }
-    } else if (argument == "--format") {
-      if (!value(text)) return std::nullopt;
+      return true;
+    case kFormat:
       if (text == "auto") {
         line.format.reset();
       } else if (text == "escp") {
@@ -92,21 +91,101 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
         line.format = StreamFormat::kPcl;
       } else {
         error = "--format takes auto, escp or pcl, not '" + text + "'";
-        return std::nullopt;
+        return false;
       }
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      error = "unknown option " + argument;
+      return true;
+    case kTo:
+      if (text == "png") {
+        to = OutputKind::kPng;
+      } else if (text == "pdf") {
+        to = OutputKind::kPdf;
+      } else {
+        error = "--to takes png or pdf, not '" + text + "'";
+        return false;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// Lines of at most 79 characters, for an 80-column terminal.
+const char kUsage[] =
+    "Usage: kelvoran-prn [-o OUT] [--to png|pdf] [--dpi N] [--paper letter|a4]\n"
+    "                    [--format auto|escp|pcl] [-v] [FILE|-]\n"
+    "Prints a captured Epson ESC/P or PCL printer stream to PNG pages or a PDF at\n"
+    "their physical size, each page as its bytes arrive.\n"
+    "  -o, --output OUT  OUT.pdf: one PDF of all pages; OUT.png: the first page,\n"
+    "                    later ones OUT-2.png, OUT-3.png, ...; -: standard output.\n"
+    "                    %n in OUT is the first number not yet taken (plot-%n.pdf),\n"
+    "                    so every run keeps its own file. Default: the input's name\n"
+    "                    with .png (kelvoran-prn.png for the standard input)\n"
+    "  --to png|pdf      the output's kind (default: OUT's extension, else png)\n"
+    "  --dpi N           resolution of the pages, 10 to 1200 (default 300)\n"
+    "  --paper SIZE      letter or a4 (default letter); a PCL page size command wins\n"
+    "  --format F        printer language; auto (the default) tells it from each\n"
+    "                    job's first bytes\n"
+    "  -v, --verbose     name each page written and count what was not drawn\n"
+    "  -h, --help        this text\n"
+    "  --version         the version\n"
+    "  FILE              the stream; - or nothing reads the standard input\n";
+
+const char kVersion[] = "kelvoran-prn 1.1.0\n";
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
+                                            std::string& error) {
+  std::vector<std::string> copies = arguments;
+  copies.insert(copies.begin(), "kelvoran-prn");
+  std::vector<char*> argv;
+  for (std::string& copy : copies) argv.push_back(copy.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(copies.size());
+
+  CommandLine line;
+  std::optional<OutputKind> to;
+  // getopt keeps its place in globals: 0 starts it afresh, and its own messages are off so
+  // that the reason comes back in `error`. The leading ':' tells a missing value apart.
+  optind = 0;
+  opterr = 0;
+  for (;;) {
+    const int before = optind == 0 ? 1 : optind;
+    const int option = getopt_long(argc, argv.data(), ":o:vh", kOptions, nullptr);
+    if (option == -1) break;
+    const std::string given = argv[static_cast<std::size_t>(std::min(before, argc - 1))];
+    if (option == '?') {
+      error = "unknown option " +
+              (optopt != 0 ? "-" + std::string(1, static_cast<char>(optopt)) : given);
       return std::nullopt;
-    } else if (have_input) {
-      error = "only one input stream, not '" + argument + "' as well";
+    }
+    if (option == ':') {
+      error = (optopt != 0 && optopt < 256 ? "-" + std::string(1, static_cast<char>(optopt))
+                                           : given) +
+              " needs a value";
       return std::nullopt;
-    } else {
-      line.input = argument;
-      have_input = true;
+    }
+    if (!TakeOption(option, optarg != nullptr ? optarg : "", line, to, error)) {
+      return std::nullopt;
     }
   }
-  line.input_named = have_input;
-  if (line.output.empty()) line.output = DefaultOutput(line.input);
+  if (optind < argc) {
+    line.input = argv[static_cast<std::size_t>(optind)];
+    line.input_named = true;
+    if (optind + 1 < argc) {
+      error = "only one input stream, not '" + std::string(argv[static_cast<std::size_t>(optind) + 1]) +
+              "' as well";
+      return std::nullopt;
+    }
+  }
+  const std::optional<OutputKind> named = KindOfName(line.output);
+  if (to && named && *to != *named) {
+    error = "--to " + std::string(*to == OutputKind::kPdf ? "pdf" : "png") +
+            " does not match the output " + line.output;
+    return std::nullopt;
+  }
+  line.kind = to ? *to : named.value_or(OutputKind::kPng);
+  if (line.output.empty()) line.output = DefaultOutput(line.input, line.kind);
   return line;
 }
 
@@ -118,10 +197,11 @@ std::string PagePath(const std::string& first, int page_number) {
   return first.substr(0, dot) + suffix + first.substr(dot);
 }
 
-std::string DefaultOutput(const std::string& input) {
-  if (input == "-") return "kelvoran-prn.png";
+std::string DefaultOutput(const std::string& input, OutputKind kind) {
+  const std::string extension = kind == OutputKind::kPdf ? ".pdf" : ".png";
+  if (input == "-") return "kelvoran-prn" + extension;
   const std::size_t dot = ExtensionDot(input);
-  return (dot == std::string::npos ? input : input.substr(0, dot)) + ".png";
+  return (dot == std::string::npos ? input : input.substr(0, dot)) + extension;
 }
 
 }  // namespace prn

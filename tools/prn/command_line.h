@@ -12,11 +12,16 @@ namespace prn {
 inline constexpr int kMinDotsPerInch = 10;
 inline constexpr int kMaxDotsPerInch = 1200;
 
+// PNG: a picture per page. PDF: one document of all the pages.
+enum class OutputKind { kPng, kPdf };
+
 struct CommandLine {
   // "-" reads the standard input.
   std::string input = "-";
-  // The first page's file; later pages insert -2, -3, ... before its extension.
+  // The output: a PDF file, or the first page's PNG file (later pages insert -2, -3, ...
+  // before its extension); "-" is the standard output. May hold a counter (output_file.h).
   std::string output;
+  OutputKind kind = OutputKind::kPng;
   RenderOptions render;
   // Empty: told from the stream's first bytes.
   std::optional<StreamFormat> format;
@@ -27,7 +32,9 @@ struct CommandLine {
   bool input_named = false;
 };
 
-// Parses the arguments after the program name. Answers the reason on failure in `error`.
+// Parses the arguments after the program name, the GNU way: long options with "=" or a
+// separate value, short options bundled, "--" ending the options. Answers the reason on
+// failure in `error`.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
                                             std::string& error);
 
@@ -35,9 +42,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
 // plot.png, plot-2.png, plot-3.png.
 std::string PagePath(const std::string& first, int page_number);
 
-// The default first page for an input: its name with the extension made .png, or
-// kelvoran-prn.png for the standard input.
-std::string DefaultOutput(const std::string& input);
+// The default output for an input: its name with the extension of `kind`, or
+// kelvoran-prn.png (.pdf) for the standard input.
+std::string DefaultOutput(const std::string& input, OutputKind kind = OutputKind::kPng);
 
 extern const char kUsage[];
 extern const char kVersion[];

@@ -80,9 +80,9 @@ int FixedParameterCount(std::uint8_t command) {
 
 class EscpPrinter final : public StreamPrinter {
  public:
-  EscpPrinter(std::span<const std::uint8_t> stream, const RenderOptions& options,
+  EscpPrinter(ByteStream& stream, std::size_t start, const RenderOptions& options,
               const PageSink& sink)
-      : StreamPrinter(stream, options, sink),
+      : StreamPrinter(stream, start, options, sink),
         sheet_length_(static_cast<long>(options.paper.height_inch * kYUnitsPerInch + 0.5)) {}
 
  private:
@@ -238,13 +238,12 @@ class EscpPrinter final : public StreamPrinter {
     }
   }
 
-  bool FollowedByLineEnd() const {
-    return position_ + 2 <= stream_.size() && stream_[position_] == 0x0D &&
-           stream_[position_ + 1] == 0x0A;
+  bool FollowedByLineEnd() {
+    return Has(2) && stream_[position_] == 0x0D && stream_[position_ + 1] == 0x0A;
   }
 
   bool SkipToNul(std::size_t start, const std::string& name) {
-    while (position_ < stream_.size()) {
+    while (MoreOfPage()) {
       if (stream_[position_++] == 0) return true;
     }
     Fail(start, "the stream ends inside " + name);
@@ -272,7 +271,7 @@ class EscpPrinter final : public StreamPrinter {
     const long columns = stream_[position_] | stream_[position_ + 1] << 8;
     position_ += 2;
     const auto length = static_cast<std::size_t>(columns * bytes_per_column);
-    if (position_ + length > stream_.size()) {
+    if (!Has(length)) {
       Fail(start, name + " announces " + std::to_string(length) + " data bytes but only " +
                       std::to_string(stream_.size() - position_) + " remain");
       return -1;
@@ -338,9 +337,15 @@ class EscpPrinter final : public StreamPrinter {
 
 }  // namespace
 
+RenderResult InterpretEscp(ByteStream& stream, std::size_t start, const RenderOptions& options,
+                           const PageSink& sink) {
+  return EscpPrinter(stream, start, options, sink).Run();
+}
+
 RenderResult InterpretEscp(std::span<const std::uint8_t> stream, const RenderOptions& options,
                            const PageSink& sink) {
-  return EscpPrinter(stream, options, sink).Run();
+  ByteStream held(stream);
+  return InterpretEscp(held, 0, options, sink);
 }
 
 }  // namespace prn

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "prn/byte_stream.h"
 #include "prn/render.h"
 
 namespace prn {
@@ -13,6 +14,10 @@ namespace prn {
 // the printer when the stream ends is finished too if anything was printed on it. A job ends
 // at each form feed (with a CR LF after it), where `options.job_end` may stop the
 // interpretation.
+// The same from offset `start` of a stream read as it arrives.
+RenderResult InterpretEscp(ByteStream& stream, std::size_t start, const RenderOptions& options,
+                           const PageSink& sink);
+// A stream held whole in memory.
 RenderResult InterpretEscp(std::span<const std::uint8_t> stream, const RenderOptions& options,
                            const PageSink& sink);
 

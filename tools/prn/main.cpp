@@ -1,17 +1,21 @@
-// kelvoran-prn: plays the printer. Reads a captured Epson ESC/P or PCL stream and writes each
-// printed page as a PNG picture at its physical size.
+// kelvoran-prn: plays the printer. Reads a captured Epson ESC/P or PCL stream as it arrives
+// and writes each printed page, as soon as it is finished, as a PNG picture or a PDF page at
+// its physical size.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "prn/byte_stream.h"
 #include "prn/command_line.h"
-#include "prn/png_writer.h"
+#include "prn/output_file.h"
+#include "prn/page_writer.h"
 #include "prn/print_jobs.h"
 
 namespace {
@@ -19,15 +23,27 @@ namespace {
 constexpr int kStatusFailed = 1;
 constexpr int kStatusUsage = 2;
 
-bool ReadAll(const std::string& input, std::vector<std::uint8_t>& bytes) {
-  if (input == "-") {
-    bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    return !std::cin.bad();
+// Opens the input and answers its descriptor, or -1 with the reason in `error`.
+int OpenInput(const std::string& input, const std::string& name, std::string& error) {
+  const int fd = input == "-" ? STDIN_FILENO : open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read " + name + ": " + std::strerror(errno);
+    return -1;
   }
-  std::ifstream file(input, std::ios::binary);
-  if (!file) return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    error = "cannot read " + name + ": it is a directory";
+    if (fd != STDIN_FILENO) close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+long ReadSome(int fd, std::uint8_t* buffer, std::size_t capacity) {
+  for (;;) {
+    const ssize_t count = read(fd, buffer, capacity);
+    if (count >= 0 || errno != EINTR) return count;
+  }
 }
 
 // The languages the capture was played in, in the order they came: "ESC/P", "PCL",
@@ -44,8 +60,8 @@ std::string Languages(const std::vector<prn::LanguageRun>& runs) {
   return names.empty() ? "ESC/P" : names;
 }
 
-std::string Summary(const prn::RenderResult& result) {
-  std::string line = std::to_string(result.pages) + (result.pages == 1 ? " page" : " pages");
+std::string Summary(int pages, const prn::RenderResult& result) {
+  std::string line = std::to_string(pages) + (pages == 1 ? " page" : " pages");
   if (!result.skipped.empty()) {
     line += "; not drawn:";
     const char* separator = " ";
@@ -82,40 +98,47 @@ int main(int argc, char** argv) {
     return kStatusUsage;
   }
   const std::string input_name = line->input == "-" ? "standard input" : line->input;
-  std::vector<std::uint8_t> stream;
-  if (!ReadAll(line->input, stream)) {
-    std::fprintf(stderr, "kelvoran-prn: cannot read %s\n", input_name.c_str());
+  const int input = OpenInput(line->input, input_name, error);
+  if (input < 0) {
+    std::fprintf(stderr, "kelvoran-prn: %s\n", error.c_str());
     return kStatusFailed;
   }
+  prn::ByteStream stream(
+      [input](std::uint8_t* buffer, std::size_t capacity) { return ReadSome(input, buffer, capacity); });
 
-  int page_number = 0;
+  prn::PageWriter writer(line->kind, line->output, prn::IdentityOf(input));
   const prn::PageSink sink = [&](const prn::Page& page) {
-    const std::string path = prn::PagePath(line->output, ++page_number);
-    const std::string failure = prn::WritePng(page, path);
-    if (!failure.empty()) {
-      std::fprintf(stderr, "kelvoran-prn: cannot write %s: %s\n", path.c_str(), failure.c_str());
-      return false;
-    }
+    if (!writer.Add(page)) return false;
     if (line->verbose) {
-      std::fprintf(stderr, "kelvoran-prn: wrote %s (%d x %d pixels, %.2f x %.2f in)\n",
-                   path.c_str(), page.width(), page.height(), page.paper().width_inch,
-                   page.paper().height_inch);
+      std::fprintf(stderr, "kelvoran-prn: wrote %s%s (%d x %d pixels, %.2f x %.2f in)\n",
+                   line->kind == prn::OutputKind::kPdf ? "a page of " : "",
+                   writer.last_name().c_str(), page.width(), page.height(),
+                   page.paper().width_inch, page.paper().height_inch);
     }
     return true;
   };
-  const prn::CaptureResult capture =
-      prn::InterpretCapture(line->format, stream, line->render, sink);
+  const prn::CaptureResult capture = prn::InterpretCapture(line->format, stream, line->render, sink);
   const prn::RenderResult& result = capture.render;
+  const bool finished = writer.Finish();
 
+  if (!writer.error().empty()) {
+    std::fprintf(stderr, "kelvoran-prn: %s\n", writer.error().c_str());
+  }
   if (line->verbose || !result.skipped.empty()) {
     std::fprintf(stderr, "kelvoran-prn: %s: %s\n", Languages(capture.runs).c_str(),
-                 Summary(result).c_str());
+                 Summary(writer.pages_written(), result).c_str());
+  }
+  if (stream.read_error() != 0) {
+    std::fprintf(stderr, "kelvoran-prn: cannot read %s: %s\n", input_name.c_str(),
+                 std::strerror(stream.read_error()));
+    return kStatusFailed;
   }
   if (result.error) {
     std::fprintf(stderr, "kelvoran-prn: %s: byte %zu: %s\n", input_name.c_str(),
                  result.error->offset, result.error->message.c_str());
     return kStatusFailed;
   }
+  if (!finished || result.sink_failed) return kStatusFailed;
   if (result.pages == 0) {
     std::fprintf(stderr, "kelvoran-prn: %s: nothing was printed\n", input_name.c_str());
     return kStatusFailed;

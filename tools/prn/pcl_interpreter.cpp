@@ -59,9 +59,9 @@ int RasterResolution(double requested) {
 
 class PclPrinter final : public StreamPrinter {
  public:
-  PclPrinter(std::span<const std::uint8_t> stream, const RenderOptions& options,
+  PclPrinter(ByteStream& stream, std::size_t start, const RenderOptions& options,
              const PageSink& sink)
-      : StreamPrinter(stream, options, sink) {
+      : StreamPrinter(stream, start, options, sink) {
     Reset();
   }
 
@@ -153,7 +153,7 @@ class PclPrinter final : public StreamPrinter {
 
   bool ReadValue(std::size_t start, Value& value) {
     const auto at_end = [&] {
-      if (position_ < stream_.size()) return false;
+      if (MoreOfPage()) return false;
       Fail(start, "the stream ends inside an escape sequence");
       return true;
     };
@@ -183,7 +183,7 @@ class PclPrinter final : public StreamPrinter {
       }
       ++position_;
     }
-    if (position_ >= stream_.size()) return false;
+    if (at_end()) return false;
     value.number = std::min(value.number, kValueLimit);
     if (negative) value.number = -value.number;
     return true;
@@ -204,7 +204,7 @@ class PclPrinter final : public StreamPrinter {
     }
     if (parameter == '%' && group == 0 && command == 'B') {
       // HP-GL/2 runs until the next escape sequence.
-      while (position_ < stream_.size() && stream_[position_] != kEsc) ++position_;
+      while (MoreOfPage() && stream_[position_] != kEsc) ++position_;
       ++result_.skipped["HP-GL/2"];
       return;
     }
@@ -304,9 +304,9 @@ class PclPrinter final : public StreamPrinter {
 
   void SkipPjl() {
     static constexpr std::string_view kPjl = "@PJL";
-    while (stream_.size() - position_ >= kPjl.size() &&
-           std::equal(kPjl.begin(), kPjl.end(), stream_.begin() + static_cast<long>(position_))) {
-      while (position_ < stream_.size() && stream_[position_++] != '\n') {
+    while (Has(kPjl.size()) && std::equal(kPjl.begin(), kPjl.end(),
+                                          stream_.Slice(position_, kPjl.size()).begin())) {
+      while (MoreOfPage() && stream_[position_++] != '\n') {
       }
       ++result_.skipped["PJL lines"];
     }
@@ -320,7 +320,7 @@ class PclPrinter final : public StreamPrinter {
   }
 
   bool Data(std::size_t start, const std::string& key, std::size_t count) {
-    if (position_ + count <= stream_.size()) return true;
+    if (Has(count)) return true;
     Fail(start, key + " announces " + std::to_string(count) + " data bytes but only " +
                     std::to_string(stream_.size() - position_) + " remain");
     return false;
@@ -353,7 +353,7 @@ class PclPrinter final : public StreamPrinter {
     if (!Data(start, "ESC *b # W", count)) return;
     // Rows sent before a start command start raster graphics at the left margin.
     if (!in_raster_) StartRaster(false);
-    const std::span<const std::uint8_t> data = stream_.subspan(position_, count);
+    const std::span<const std::uint8_t> data = stream_.Slice(position_, count);
     position_ += count;
     if (!DecodeRasterRow(compression_, data, seed_row_)) {
       ++result_.skipped["raster rows in compression method " + std::to_string(compression_)];
@@ -462,9 +462,15 @@ class PclPrinter final : public StreamPrinter {
 
 }  // namespace
 
+RenderResult InterpretPcl(ByteStream& stream, std::size_t start, const RenderOptions& options,
+                          const PageSink& sink) {
+  return PclPrinter(stream, start, options, sink).Run();
+}
+
 RenderResult InterpretPcl(std::span<const std::uint8_t> stream, const RenderOptions& options,
                           const PageSink& sink) {
-  return PclPrinter(stream, options, sink).Run();
+  ByteStream held(stream);
+  return InterpretPcl(held, 0, options, sink);
 }
 
 }  // namespace prn

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "prn/byte_stream.h"
 #include "prn/render.h"
 
 namespace prn {
@@ -13,6 +14,10 @@ namespace prn {
 // parsed whole, combined forms included; the commands that do not draw are counted. A job
 // ends at each reset (ESC E, and the universal exit with its PJL lines), where
 // `options.job_end` may stop the interpretation.
+// The same from offset `start` of a stream read as it arrives.
+RenderResult InterpretPcl(ByteStream& stream, std::size_t start, const RenderOptions& options,
+                          const PageSink& sink);
+// A stream held whole in memory.
 RenderResult InterpretPcl(std::span<const std::uint8_t> stream, const RenderOptions& options,
                           const PageSink& sink);
 

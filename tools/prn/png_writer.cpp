@@ -2,23 +2,25 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
-#include <cstring>
 
 namespace prn {
 namespace {
 
+struct Target {
+  OutputFile* file;
+  char message[256];
+};
+
 // libpng reports errors by longjmp; this function holds nothing that needs a destructor, so
-// the jump skips no clean-up. Answers false on an error, with `message` filled in.
-bool WriteRows(std::FILE* file, const Page& page, char (&message)[256]) {
+// the jump skips no clean-up. Answers false on an error, with the target's message filled in.
+bool WriteRows(Target& target, const Page& page, const Compression& compression) {
   png_structp png = png_create_write_struct(
-      PNG_LIBPNG_VER_STRING, message,
+      PNG_LIBPNG_VER_STRING, &target,
       [](png_structp failing, png_const_charp text) {
-        auto* out = static_cast<char*>(png_get_error_ptr(failing));
-        std::snprintf(out, 256, "%s", text);
+        auto* failed = static_cast<Target*>(png_get_error_ptr(failing));
+        std::snprintf(failed->message, sizeof failed->message, "%s", text);
         png_longjmp(failing, 1);
       },
       nullptr);
@@ -28,7 +30,21 @@ bool WriteRows(std::FILE* file, const Page& page, char (&message)[256]) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  // Written through the output file, so that a failed write keeps the system's reason.
+  png_set_write_fn(
+      png, &target,
+      [](png_structp writing, png_bytep data, png_size_t length) {
+        auto* out = static_cast<Target*>(png_get_io_ptr(writing));
+        if (!out->file->Write(data, length)) {
+          std::snprintf(out->message, sizeof out->message, "%s", out->file->error().c_str());
+          png_longjmp(writing, 1);
+        }
+      },
+      nullptr);
+  png_set_compression_level(png, compression.level);
+  png_set_compression_strategy(png, compression.strategy);
+  // Filters do not help 1-bit rows; libpng would pick none for them anyway.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_IHDR(png, info, static_cast<png_uint_32>(page.width()),
                static_cast<png_uint_32>(page.height()), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -45,14 +61,12 @@ bool WriteRows(std::FILE* file, const Page& page, char (&message)[256]) {
 
 }  // namespace
 
-std::string WritePng(const Page& page, const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return std::strerror(errno);
-  char message[256] = "libpng failed";
-  const bool written = WriteRows(file, page, message);
-  const bool closed = std::fclose(file) == 0;
-  if (!written) return message;
-  if (!closed) return std::strerror(errno);
+std::string WritePng(const Page& page, OutputFile& file, const Compression& compression) {
+  Target target{&file, "libpng failed"};
+  if (!WriteRows(target, page, compression)) {
+    return file.error().empty() ? "cannot write " + file.name() + ": " + target.message
+                                : file.error();
+  }
   return {};
 }
 

@@ -32,7 +32,10 @@ struct CaptureResult {
 // reset) the language is told again from the next escape sequence, and when it changes a
 // fresh printer of the other language plays on from there. Jobs of one language in a row go
 // on in the same printer, as on paper. A `forced` language plays the whole capture in it.
-// Pages are numbered on across the runs, and `options.max_pages` holds for the capture.
+// Pages are numbered on across the runs, and `options.max_pages` holds for the capture. A
+// page is handed to the sink as soon as its bytes have arrived.
+CaptureResult InterpretCapture(std::optional<StreamFormat> forced, ByteStream& capture,
+                               const RenderOptions& options, const PageSink& sink);
 CaptureResult InterpretCapture(std::optional<StreamFormat> forced,
                                std::span<const std::uint8_t> capture, const RenderOptions& options,
                                const PageSink& sink);

@@ -23,8 +23,11 @@ struct RenderOptions {
   int dots_per_inch = 300;
   // A 9-pin head's pins are about as wide as their 1/72 inch pitch.
   double pin_diameter_inch = 1.0 / 72;
-  // A hostile stream could otherwise feed paper forever.
+  // A hostile stream could otherwise feed paper forever, or never finish a page: the limits
+  // stop it. No real page takes more than a few MiB (a Letter page of uncompressed 600 dpi
+  // PCL raster is 4.3 MiB).
   int max_pages = 500;
+  std::size_t max_page_bytes = std::size_t{32} << 20;
   // Pages that earlier jobs of the same capture made: they count against max_pages.
   int pages_before = 0;
   // Empty: the whole stream is played.
@@ -43,12 +46,14 @@ struct StreamError {
 
 // What an interpreter did with a stream: the pages it finished, the commands and characters
 // it does not draw (by name, with how often they came), the error that stopped it, and where
-// it stopped (the end of the stream, or the job end it was stopped at).
+// it stopped (the end of the stream, or the job end it was stopped at). Offsets count from
+// the start of the stream. `sink_failed` says the sink refused a page (it is not counted).
 struct RenderResult {
   int pages = 0;
   std::map<std::string, long> skipped;
   std::optional<StreamError> error;
   std::size_t end = 0;
+  bool sink_failed = false;
 };
 
 // A printer's command name for counting, e.g. "ESC C" or "ESC 0x19" for a control byte.

@@ -1,27 +1,41 @@
 #include "prn/stream_format.h"
 
-#include <algorithm>
-
 #include "prn/escp_interpreter.h"
 #include "prn/pcl_interpreter.h"
 
 namespace prn {
 
-StreamFormat DetectFormat(std::span<const std::uint8_t> stream) {
-  const auto escape = std::find(stream.begin(), stream.end(), std::uint8_t{0x1B});
-  if (escape == stream.end() || escape + 1 == stream.end()) return StreamFormat::kEscp;
-  const std::uint8_t command = escape[1];
+StreamFormat DetectFormat(ByteStream& stream, std::size_t offset) {
+  constexpr std::uint8_t kEsc = 0x1B;
+  std::size_t escape = offset;
+  while (escape < offset + kDetectBytes && stream.Has(escape + 1) && stream[escape] != kEsc) {
+    ++escape;
+  }
+  if (escape == offset + kDetectBytes || !stream.Has(escape + 2)) return StreamFormat::kEscp;
+  const std::uint8_t command = stream[escape + 1];
   if (command == 'E' || command == '%' || command == '&') return StreamFormat::kPcl;
-  if (command == '*' && escape + 2 != stream.end() && escape[2] >= 0x60 && escape[2] <= 0x7E) {
+  if (command == '*' && stream.Has(escape + 3) && stream[escape + 2] >= 0x60 &&
+      stream[escape + 2] <= 0x7E) {
     return StreamFormat::kPcl;
   }
   return StreamFormat::kEscp;
 }
 
+StreamFormat DetectFormat(std::span<const std::uint8_t> stream) {
+  ByteStream held(stream);
+  return DetectFormat(held, 0);
+}
+
+RenderResult Interpret(StreamFormat format, ByteStream& stream, std::size_t start,
+                       const RenderOptions& options, const PageSink& sink) {
+  return format == StreamFormat::kPcl ? InterpretPcl(stream, start, options, sink)
+                                      : InterpretEscp(stream, start, options, sink);
+}
+
 RenderResult Interpret(StreamFormat format, std::span<const std::uint8_t> stream,
                        const RenderOptions& options, const PageSink& sink) {
-  return format == StreamFormat::kPcl ? InterpretPcl(stream, options, sink)
-                                      : InterpretEscp(stream, options, sink);
+  ByteStream held(stream);
+  return Interpret(format, held, 0, options, sink);
 }
 
 }  // namespace prn

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "prn/byte_stream.h"
 #include "prn/page.h"
 #include "prn/render.h"
 
@@ -19,19 +20,21 @@ class StreamPrinter {
   // Interprets the whole stream, or up to its first fault or the job end it is stopped at. A
   // broken command loses only itself: what was printed before it still comes out.
   RenderResult Run() {
-    while (position_ < stream_.size() && !result_.error && !stopped_) Step();
+    while (!result_.error && !stopped_ && MoreOfPage()) Step();
     if (!halted_ && page_.marked()) EjectAtEnd(position_);
     result_.end = position_;
     return result_;
   }
 
  protected:
-  StreamPrinter(std::span<const std::uint8_t> stream, const RenderOptions& options,
+  StreamPrinter(ByteStream& stream, std::size_t start, const RenderOptions& options,
                 const PageSink& sink)
       : stream_(stream),
         options_(options),
         sink_(sink),
-        page_(options.paper, options.dots_per_inch) {}
+        page_(options.paper, options.dots_per_inch),
+        position_(start),
+        page_start_(start) {}
 
   // Interprets the command or character at position_.
   virtual void Step() = 0;
@@ -44,9 +47,15 @@ class StreamPrinter {
       Halt(offset, "more than " + std::to_string(options_.max_pages) + " pages");
       return;
     }
+    if (!sink_(page_)) {
+      // The sink has said why; the page is not counted as printed.
+      result_.sink_failed = true;
+      halted_ = true;
+      return;
+    }
     ++result_.pages;
-    if (!sink_(page_)) Halt(offset, "the page could not be written");
     page_.Clear();
+    page_start_ = position_;
   }
 
   // A print job ends with the command just carried out, `end` being just past the bytes that
@@ -57,10 +66,27 @@ class StreamPrinter {
     stopped_ = true;
   }
 
+  // True when the `count` bytes from position_ have arrived. Every read is at or past
+  // position_, so what lies before it is let go.
+  bool Has(std::size_t count) {
+    stream_.Release(position_);
+    return stream_.Has(position_ + count);
+  }
+
   // True when `count` more bytes follow; otherwise the command that began at `start` is broken.
   bool Need(std::size_t count, std::size_t start, const std::string& name) {
-    if (position_ + count <= stream_.size()) return true;
+    if (Has(count)) return true;
     Fail(start, "the stream ends inside " + name);
+    return false;
+  }
+
+  // True when a byte follows and the page has not grown past its limit, which holds endless
+  // input that never finishes a page (blank bytes, text, a command without end) to a bound.
+  bool MoreOfPage() {
+    if (!Has(1)) return false;
+    if (position_ - page_start_ <= options_.max_page_bytes) return true;
+    Halt(position_, "a page takes more than " + std::to_string(options_.max_page_bytes >> 20) +
+                        " MiB of the stream");
     return false;
   }
 
@@ -75,11 +101,13 @@ class StreamPrinter {
     halted_ = true;
   }
 
-  std::span<const std::uint8_t> stream_;
+  ByteStream& stream_;
   const RenderOptions& options_;
   const PageSink& sink_;
   Page page_;
-  std::size_t position_ = 0;
+  std::size_t position_;
+  // Where the sheet on the platen began in the stream.
+  std::size_t page_start_;
   bool halted_ = false;
   bool stopped_ = false;
   RenderResult result_;
