@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -90,11 +91,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: standard input and output must be a terminal\n", kName);
     return kUsageStatus;
   }
-  // A printer command that exits early must give the printer port an error to report, not
-  // end the program by SIGPIPE.
+  // A printer command that exits early, or a printer file that grows past the file size
+  // limit, must give the printer port an error to report, not end the program by a signal.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 
-  const std::unique_ptr<pc::ParallelPort> printer = host::MakePrinterPort(settings->printer);
   host::TerminalOptions options;
   options.graphics = settings->graphics;
   const auto terminal = host::TerminalHost::Open(options, error);
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", kName, error.c_str());
     return kUsageStatus;
   }
+  // The terminal watches the keyboard while the printer keeps the program waiting.
+  const std::unique_ptr<pc::ParallelPort> printer =
+      host::MakePrinterPort(settings->printer, *terminal);
   pc::RealClock clock;
   pc::Machine machine(*terminal, *printer, clock, settings->display);
 
@@ -116,11 +120,13 @@ int main(int argc, char** argv) {
   terminal->Shutdown(machine.text);
   if (!end.report.empty()) std::printf("%s\n", end.report.c_str());
   if (end.status == pc::runtime_error::kPrinterOutOfPaper ||
-      end.status == pc::runtime_error::kDeviceWriteFault) {
-    // The PC only says which error; the host can say what happened to the printer.
-    if (const std::string why = printer->FailureReason(); !why.empty()) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "%s: printer: %s\n", kName, why.c_str());
+      end.status == pc::runtime_error::kDeviceWriteFault || end.status == 255) {
+    // The PC only says which error; the host can say what happened to the printer (a line
+    // each, the printer command's own words after the first).
+    std::fflush(stdout);
+    std::istringstream why(printer->FailureReason());
+    for (std::string line; std::getline(why, line);) {
+      std::fprintf(stderr, "%s: printer: %s\n", kName, line.c_str());
     }
   }
   return end.status;

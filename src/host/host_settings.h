@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ struct PrinterSetting {
   std::string command;  // kCommand
   std::string host;     // kTcp
   int port = 0;         // kTcp
+  // How long the printer may take nothing before it has timed out (KELVORAN_LPT1_TIMEOUT).
+  std::uint32_t timeout_ms = 30'000;
 };
 
 // How graphics modes are shown in the terminal (KELVORAN_GRAPHICS).
@@ -37,7 +40,7 @@ struct HostSettings {
 using EnvironmentReader = std::function<std::optional<std::string>(const char* name)>;
 std::optional<std::string> ReadProcessEnvironment(const char* name);
 
-// Reads the three host settings. A bad value gives nullopt and, in `error`, one line naming
+// Reads the host settings. A bad value gives nullopt and, in `error`, one line naming
 // the variable and the forms it accepts.
 std::optional<HostSettings> ReadHostSettings(const EnvironmentReader& read, std::string& error);
 
