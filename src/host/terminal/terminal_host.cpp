@@ -333,18 +333,20 @@ void TerminalHost::PrinterIdle() {
   if (!printer_notice_shown_) return;
   printer_notice_shown_ = false;
   if (!open_) return;
-  move(LINES - 1, 0);
-  clrtoeol();
-  refresh();
+  WriteLastRow("");
   // The text screen may reach the last row: it is drawn whole at the next refresh.
   if (!picture_shown_) full_redraw_ = true;
 }
 
 void TerminalHost::ShowPrinterNotice() {
-  mvaddstr(LINES - 1, 0, kPrinterNotice);
-  clrtoeol();
-  refresh();
+  WriteLastRow(kPrinterNotice);
   printer_notice_shown_ = true;
+}
+
+void TerminalHost::WriteLastRow(const std::string& text) {
+  // Past ncurses, as the picture is: ncurses does not know where the picture left the cursor.
+  std::fflush(curses_->output);
+  WriteToTerminal("\x1b[" + std::to_string(LINES) + ";1H\x1b[0m" + text + "\x1b[K");
 }
 
 bool TerminalHost::HoldKeys(const std::vector<DecodedKey>& keys) {

@@ -81,6 +81,7 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   bool HoldKeys(const std::vector<DecodedKey>& keys);
   void DeliverHeldKeys(pc::Machine& machine);
   void ShowPrinterNotice();
+  void WriteLastRow(const std::string& text);
   // `timeout_ms` shortened to the moment a held-back Escape becomes a key.
   int TimeoutUntilKeyDeadline(std::uint64_t now_ms, int timeout_ms) const;
 
