@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/printer_command_group.h"
 #include "host/printer_sink.h"
 
 extern char** environ;
@@ -107,6 +108,7 @@ class CommandSink final : public PrinterSink {
     const std::string why = WhyNotClean(Unread());
     CloseFds();
     pid_ = -1;
+    SetPrinterCommandGroup(0);
     return why.empty() ? SinkResult::kOk : Failed(SinkResult::kFault, why);
   }
 
@@ -115,6 +117,7 @@ class CommandSink final : public PrinterSink {
     if (pid_ >= 0) Stop();
     CloseFds();
     pid_ = -1;
+    SetPrinterCommandGroup(0);
     const std::string fate = SentWords(sent());
     return stopped ? "the printer command was stopped; " + fate : fate;
   }
@@ -182,6 +185,7 @@ class CommandSink final : public PrinterSink {
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return spawned;
     pid_ = pid;
+    SetPrinterCommandGroup(pid);
     ended_ = false;
     wait_status_ = 0;
     // Without a process descriptor (an old kernel) the waits look every kCheckMs instead.

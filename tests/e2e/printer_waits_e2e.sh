@@ -57,6 +57,14 @@ started=$(date +%s)
 expect_timed_out "$started" "the printer command \"sleep $tag\""
 sleep_running "$tag" && fail "sleep $tag is left running"
 
+# A signal that ends the program during the wait ends the command too.
+tag=1000.$$3
+start_printing command_and_signal "|sleep $tag"
+expect_text_at 25 1 "Printing... (Ctrl-C gives up)" 3
+kill -s TERM "$(program_pid)"
+expect_restored_end 143
+wait_until 2 sh -c '! pgrep -f "sleep $0" >/dev/null' "$tag" || fail "sleep $tag is left running"
+
 # listener MODE: a network printer on 127.0.0.1 that never accepts (its queue is full) or that
 # accepts and never reads (with a small buffer, as a printer has); its port in $LISTENER_PORT.
 listener() {

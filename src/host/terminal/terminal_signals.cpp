@@ -10,6 +10,8 @@
 #include <csignal>
 #include <vector>
 
+#include "host/printer_command_group.h"
+
 namespace host {
 namespace {
 
@@ -79,6 +81,8 @@ void ReRaiseWithDefault(int signal_number) {
 }
 
 void OnTerminatingSignal(int signal_number) {
+  // A printer command in a group of its own would outlive the program.
+  StopPrinterCommandGroup();
   if (const SignalState* state = g_state.load()) {
     Release(*state);
     const int shown = state->shown_screen.load();
