@@ -57,6 +57,13 @@ started=$(date +%s)
 expect_timed_out "$started" "the printer command \"sleep $tag\""
 sleep_running "$tag" && fail "sleep $tag is left running"
 
+# A slow command: keys typed while it keeps the program waiting are the program's next keys
+# (q: Quit in the menu that follows the print).
+start_printing slow_command "|sleep 1.5; cat > /dev/null"
+expect_text_at 25 1 "Printing... (Ctrl-C gives up)" 2
+keys q
+expect_restored_end 0
+
 # A signal that ends the program during the wait ends the command too.
 tag=1000.$$3
 start_printing command_and_signal "|sleep $tag"
