@@ -64,10 +64,9 @@ void BM_PrintScreen(benchmark::State& state) {
   host::PrinterSetting setting;
   setting.kind = host::PrinterSetting::Kind::kPath;
   setting.path = file.string();
-  const auto port = host::MakePrinterPort(setting);
-
   pc::VirtualClock clock;
   host::HeadlessHost headless(clock);
+  const auto port = host::MakePrinterPort(setting, headless);
   pc::Machine machine(headless, *port, clock);
   SilentConsole console;
   machine.BindConsole(&console);

@@ -13,6 +13,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -127,9 +128,11 @@ RunEnd Run(pc::Machine& machine) {
 int ReportEnd(const RunEnd& end, const pc::ParallelPort& printer) {
   if (!end.report.empty()) std::printf("%s\n", end.report.c_str());
   if (end.status == pc::runtime_error::kPrinterOutOfPaper ||
-      end.status == pc::runtime_error::kDeviceWriteFault) {
-    // The PC only says which error; the host can say what happened to the printer.
-    if (const std::string why = printer.FailureReason(); !why.empty()) Complain("printer: " + why);
+      end.status == pc::runtime_error::kDeviceWriteFault || end.status == pc::kCtrlBreakStatus) {
+    // The PC only says which error; the host can say what happened to the printer (a line
+    // each, the printer command's own words after the first).
+    std::istringstream why(printer.FailureReason());
+    for (std::string line; std::getline(why, line);) Complain("printer: " + line);
   }
   if (!end.last_message.empty()) Complain(end.last_message);
   return end.status;
@@ -152,12 +155,15 @@ std::string PipedLastScreen(const pc::TextVideo& text, host::ColourSetting colou
   return host::LastScreenText(text, host::PlanColours(ability), charset);
 }
 
-int RunPiped(const host::HostSettings& settings, pc::ParallelPort& printer) {
+int RunPiped(const host::HostSettings& settings) {
+  host::PlainPrinterWaiter printer_waiter;
+  const std::unique_ptr<pc::ParallelPort> printer =
+      host::MakePrinterPort(settings.printer, printer_waiter);
   pc::VirtualClock clock;
   host::PipeHost pipe(STDIN_FILENO, clock,
                       Utf8Locale() ? host::PipeHost::FileNames::kUtf8
                                    : host::PipeHost::FileNames::kAsTyped);
-  pc::Machine machine(pipe, printer, clock, settings.display);
+  pc::Machine machine(pipe, *printer, clock, settings.display);
   RunEnd end;
   try {
     end = Run(machine);
@@ -167,11 +173,11 @@ int RunPiped(const host::HostSettings& settings, pc::ParallelPort& printer) {
   }
   std::fputs(PipedLastScreen(machine.text, settings.colour).c_str(), stdout);
   if (!pipe.stopped_at().empty()) Complain("the keys ran out at " + pipe.stopped_at());
-  const int status = ReportEnd(end, printer);
+  const int status = ReportEnd(end, *printer);
   return Flushed() || status != 0 ? status : kWriteFailedStatus;
 }
 
-int RunInTerminal(const host::HostSettings& settings, pc::ParallelPort& printer) {
+int RunInTerminal(const host::HostSettings& settings) {
   if (!isatty(STDOUT_FILENO)) {
     Complain("standard output must be a terminal when standard input is one");
     return kUsageStatus;
@@ -185,8 +191,10 @@ int RunInTerminal(const host::HostSettings& settings, pc::ParallelPort& printer)
     Complain(error);
     return kUsageStatus;
   }
+  // The terminal watches the keyboard while the printer keeps the program waiting.
+  const std::unique_ptr<pc::ParallelPort> printer = host::MakePrinterPort(settings.printer, *terminal);
   pc::RealClock clock;
-  pc::Machine machine(*terminal, printer, clock, settings.display);
+  pc::Machine machine(*terminal, *printer, clock, settings.display);
 
   RunEnd end;
   try {
@@ -197,7 +205,7 @@ int RunInTerminal(const host::HostSettings& settings, pc::ParallelPort& printer)
     return kInternalErrorStatus;
   }
   terminal->Shutdown(machine.text);
-  return ReportEnd(end, printer);
+  return ReportEnd(end, *printer);
 }
 
 }  // namespace
@@ -217,11 +225,11 @@ int main(int argc, char** argv) {
     Complain(error);
     return kUsageStatus;
   }
-  // A printer command that exits early must give the printer port an error to report, not
-  // end the program by SIGPIPE.
+  // A printer command that exits early, or a printer file that grows past the file size
+  // limit, must give the printer port an error to report, not end the program by a signal.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 
-  const std::unique_ptr<pc::ParallelPort> printer = host::MakePrinterPort(settings->printer);
-  if (!isatty(STDIN_FILENO)) return RunPiped(*settings, *printer);
-  return RunInTerminal(*settings, *printer);
+  if (!isatty(STDIN_FILENO)) return RunPiped(*settings);
+  return RunInTerminal(*settings);
 }

@@ -15,6 +15,8 @@ constexpr const char* kAdapterForms =
     "NAME or NAME:MODE with NAME cga (modes 0-4), mcga (0-5), ega (0-1), ega64 (0-1), "
     "egamono (3), ibm8514 (0-1), herc (0), att400 (0-5), vga (0-2), pc3270 (0) or none";
 constexpr const char* kGraphicsForms = "auto, sixel, kitty, iterm or symbols";
+constexpr const char* kTimeOutForms = "a whole number of seconds from 1 to 3600";
+constexpr int kLongestTimeOutS = 3600;
 
 // The adapters a machine can be fitted with, in the graphics library's numbering, and the
 // graphics modes each offers. Detection reports the highest one, so a bare NAME means it.
@@ -170,6 +172,14 @@ std::optional<HostSettings> ReadHostSettings(const EnvironmentReader& read, std:
     }
     settings.printer = *printer;
   }
+  if (const auto value = read("KELVORAN_LPT1_TIMEOUT")) {
+    const auto seconds = ParseNumber(*value);
+    if (!seconds || *seconds < 1 || *seconds > kLongestTimeOutS) {
+      error = Refusal("KELVORAN_LPT1_TIMEOUT", *value, kTimeOutForms);
+      return std::nullopt;
+    }
+    settings.printer.timeout_ms = static_cast<std::uint32_t>(*seconds) * 1000;
+  }
   if (const auto value = read("KELVORAN_ADAPTER")) {
     const auto display = ParseAdapter(*value);
     if (!display) {
@@ -202,6 +212,10 @@ const char* HostSettingsHelp() {
          "                     tcp:HOST:PORT (a network printer, e.g. port 9100) or none\n"
          "                     (no printer: a print ends the run with error 160).\n"
          "                     Default: /dev/usb/lp0 or /dev/lp0 if writable, else none.\n"
+         "  KELVORAN_LPT1_TIMEOUT\n"
+         "                     seconds the printer may take nothing before the print\n"
+         "                     ends with error 160, 1-3600 (Ctrl-C gives it up at\n"
+         "                     once). Default: 30.\n"
          "  KELVORAN_ADAPTER   the display adapter, NAME or NAME:MODE: cga (modes 0-4),\n"
          "                     mcga (0-5), ega (0-1), ega64 (0-1), egamono (3),\n"
          "                     ibm8514 (0-1), herc (0), att400 (0-5), vga (0-2),\n"

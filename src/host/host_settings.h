@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct PrinterSetting {
   std::string command;  // kCommand
   std::string host;     // kTcp
   int port = 0;         // kTcp
+  // How long the printer may take nothing before it has timed out (KELVORAN_LPT1_TIMEOUT).
+  std::uint32_t timeout_ms = 30'000;
 };
 
 // How graphics modes are shown in the terminal (KELVORAN_GRAPHICS).

@@ -7,8 +7,19 @@ namespace {
 
 namespace bits = pc::printer_status;
 
+// The exit status of a run given up with Ctrl-C, as at a prompt.
+constexpr int kCtrlBreakStatus = 255;
+
 std::uint8_t StatusOfFailedStart(SinkResult result) {
-  return result == SinkResult::kNoSpace ? bits::kOutOfPaper : bits::kIoError;
+  switch (result) {
+    case SinkResult::kNoSpace:
+      return bits::kOutOfPaper;
+    case SinkResult::kTimedOut:
+      // What the BIOS answers when the printer took nothing within its time-out.
+      return bits::kTimeOut;
+    default:
+      return bits::kIoError;
+  }
 }
 
 int RunTimeErrorOf(SinkResult result) {
@@ -28,10 +39,32 @@ std::string StatusReason(std::uint8_t status) {
                                       : "the printer is not selected (switched off or off line)";
 }
 
+// `why` with what became of the job put after its first line (later lines are the printer
+// command's own words).
+std::string WithFate(const std::string& why, const std::string& fate) {
+  const auto line_end = why.find('\n');
+  if (line_end == std::string::npos) return why + "; " + fate;
+  return why.substr(0, line_end) + "; " + fate + why.substr(line_end);
+}
+
+// Takes any notice of the printer's wait off the screen when a call on the sink is over.
+class IdleWhenDone {
+ public:
+  explicit IdleWhenDone(PrinterWaiter& waiter) : waiter_(waiter) {}
+  ~IdleWhenDone() { waiter_.PrinterIdle(); }
+  IdleWhenDone(const IdleWhenDone&) = delete;
+  IdleWhenDone& operator=(const IdleWhenDone&) = delete;
+
+ private:
+  PrinterWaiter& waiter_;
+};
+
 }  // namespace
 
-BufferedPrinterPort::BufferedPrinterPort(std::unique_ptr<PrinterSink> sink, std::size_t buffer_size)
-    : sink_(std::move(sink)), buffer_size_(buffer_size) {
+BufferedPrinterPort::BufferedPrinterPort(std::unique_ptr<PrinterSink> sink, PrinterWaiter& waiter,
+                                         std::uint32_t timeout_ms, std::size_t buffer_size)
+    : sink_(std::move(sink)), waiter_(waiter), buffer_size_(buffer_size) {
+  sink_->Attach(waiter_, timeout_ms);
   buffer_.reserve(buffer_size_);
 }
 
@@ -39,14 +72,19 @@ BufferedPrinterPort::~BufferedPrinterPort() {
   // The run ends through EndJob; this only saves what an unusual exit left behind, and must
   // not throw.
   if (!in_job_) return;
-  if (!buffer_.empty()) sink_->Write(buffer_);
-  sink_->End();
+  const IdleWhenDone idle(waiter_);
+  if ((!buffer_.empty() && sink_->Write(buffer_) != SinkResult::kOk) ||
+      sink_->End() != SinkResult::kOk) {
+    sink_->Abandon();
+  }
 }
 
 std::uint8_t BufferedPrinterPort::PrintByte(std::uint8_t port, std::uint8_t byte) {
   if (port != 0) return bits::kIoError;  // only LPT1 is fitted
   if (!in_job_) {
+    const IdleWhenDone idle(waiter_);
     const SinkResult started = sink_->Begin();
+    if (started == SinkResult::kGivenUp) Fail(started);
     if (started != SinkResult::kOk) {
       failure_ = sink_->failure();
       return StatusOfFailedStart(started);
@@ -54,7 +92,7 @@ std::uint8_t BufferedPrinterPort::PrintByte(std::uint8_t port, std::uint8_t byte
     const std::optional<std::uint8_t> status = sink_->Status();
     if (!Selected(status)) {
       failure_ = StatusReason(*status);
-      sink_->End();
+      sink_->Abandon();
       return *status;
     }
     in_job_ = true;
@@ -67,28 +105,33 @@ std::uint8_t BufferedPrinterPort::PrintByte(std::uint8_t port, std::uint8_t byte
 void BufferedPrinterPort::EndJob() {
   if (!in_job_) return;
   HandOn();
-  in_job_ = false;
+  const IdleWhenDone idle(waiter_);
   const SinkResult ended = sink_->End();
-  if (ended != SinkResult::kOk) Fail(RunTimeErrorOf(ended), sink_->failure());
+  if (ended != SinkResult::kOk) Fail(ended);
+  in_job_ = false;
 }
 
 void BufferedPrinterPort::HandOn() {
   if (const std::optional<std::uint8_t> status = sink_->Status(); !Selected(status)) {
-    Fail(RunTimeErrorOfStatus(*status), StatusReason(*status));
+    in_job_ = false;
+    buffer_.clear();
+    failure_ = WithFate(StatusReason(*status), sink_->Abandon());
+    pc::RunTimeError(RunTimeErrorOfStatus(*status));
   }
+  const IdleWhenDone idle(waiter_);
   const SinkResult written = sink_->Write(buffer_);
   buffer_.clear();
-  if (written != SinkResult::kOk) Fail(RunTimeErrorOf(written), sink_->failure());
+  if (written != SinkResult::kOk) Fail(written);
 }
 
-void BufferedPrinterPort::Fail(int runtime_error_code, std::string why) {
-  failure_ = std::move(why);
+void BufferedPrinterPort::Fail(SinkResult result) {
+  in_job_ = false;
   buffer_.clear();
-  if (in_job_) {
-    in_job_ = false;
-    sink_->End();
-  }
-  pc::RunTimeError(runtime_error_code);
+  std::string why = sink_->failure();
+  if (result == SinkResult::kGivenUp) why += ": the job is not printed";
+  failure_ = WithFate(why, sink_->Abandon());
+  if (result == SinkResult::kGivenUp) throw pc::ProgramEnd(kCtrlBreakStatus, "");
+  pc::RunTimeError(RunTimeErrorOf(result));
 }
 
 }  // namespace host

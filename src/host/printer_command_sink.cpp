@@ -1,14 +1,17 @@
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
+#include <vector>
 
+#include "host/printer_command_group.h"
 #include "host/printer_sink.h"
 
 extern char** environ;
@@ -16,112 +19,163 @@ extern char** environ;
 namespace host {
 namespace {
 
-// How long a write waits for room in the pipe before it looks whether the command is still
-// there.
-constexpr int kPipeWaitMs = 50;
+// How often a wait looks whether the command has ended, where the kernel cannot say so
+// through a process descriptor.
+constexpr std::uint64_t kCheckMs = 200;
+// How long a command that is told to stop (SIGTERM) gets before it is killed.
+constexpr std::chrono::milliseconds kStopWait{1000};
+// How much of the command's standard error is kept (its end), and how many of its last lines
+// reach the failure report.
+constexpr std::size_t kErrorTailBytes = 4096;
+constexpr std::size_t kErrorLines = 3;
+constexpr std::size_t kErrorLineLength = 200;
 
-// One job is one run of `sh -c command` with the job on its standard input. The program keeps
-// a read end of the pipe open for the whole job: writes then never meet a pipe without a
-// reader (no SIGPIPE, no EPIPE), and at the end of the job the bytes still unread in the pipe
-// tell whether the command went away without taking all of its job. A command that fails to
-// start, exits non-zero, dies of a signal or leaves bytes unread is a write fault.
+// One job is one run of `sh -c command` in a process group of its own, with the job on its
+// standard input, its output discarded and its standard error kept in a pipe (so that it never
+// reaches the screen, and its last lines can explain a failure). The program keeps a read end
+// of the input pipe open for the whole job: writes then never meet a pipe without a reader (no
+// SIGPIPE, no EPIPE), and at the end of the job the bytes still unread in the pipe tell whether
+// the command went away without taking all of its job, and, while it runs, whether it is still
+// taking any. A command that fails to start, exits non-zero, dies of a signal or leaves bytes
+// unread is a write fault; one that takes nothing for the time-out has timed out.
 class CommandSink final : public PrinterSink {
  public:
   explicit CommandSink(std::string command) : command_(std::move(command)) {}
-  ~CommandSink() override { End(); }
+  ~CommandSink() override {
+    if (pid_ >= 0) Abandon();
+  }
 
   SinkResult Begin() override {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
+    StartCount();
+    error_tail_.clear();
+    int input[2];
+    int errors[2];
+    if (pipe2(input, O_CLOEXEC) != 0) {
       return FailedWithErrno(errno, "cannot start the printer command");
     }
-    read_fd_ = fds[0];
-    write_fd_ = fds[1];
-    if (const int error = Spawn(); error != 0) {
-      CloseFds();
-      return FailedWithErrno(error, "cannot start /bin/sh for the printer command");
+    if (pipe2(errors, O_CLOEXEC | O_NONBLOCK) != 0) {
+      const int error = errno;
+      close(input[0]);
+      close(input[1]);
+      return FailedWithErrno(error, "cannot start the printer command");
     }
-    fcntl(write_fd_, F_SETFL, fcntl(write_fd_, F_GETFL) | O_NONBLOCK);
+    spare_read_fd_ = input[0];
+    input_fd_ = input[1];
+    error_fd_ = errors[0];
+    const int spawned = Spawn(errors[1]);
+    close(errors[1]);
+    if (spawned != 0) {
+      CloseFds();
+      return FailedWithErrno(spawned, "cannot start /bin/sh for the printer command");
+    }
+    fcntl(input_fd_, F_SETFL, fcntl(input_fd_, F_GETFL) | O_NONBLOCK);
     return SinkResult::kOk;
   }
 
   SinkResult Write(std::span<const std::uint8_t> bytes) override {
-    while (!bytes.empty()) {
-      const ssize_t written = write(write_fd_, bytes.data(), bytes.size());
-      if (written >= 0) {
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-        continue;
-      }
-      if (errno == EINTR) continue;
-      if (errno != EAGAIN) return FailedWithErrno(errno, "the printer command's input");
-      // The pipe is full: the command is slow, or gone and its job can never be read.
-      if (CommandEnded()) return Failed(SinkResult::kFault, WhyNotClean(/*unread=*/1));
-      pollfd room{write_fd_, POLLOUT, 0};
-      poll(&room, 1, kPipeWaitMs);
-    }
-    return SinkResult::kOk;
+    return HandOnAll(
+        bytes, "the printer command's input",
+        [this](auto rest) { return write(input_fd_, rest.data(), rest.size()); },
+        [this](const PrinterTimeOut& time_out) {
+          // The pipe is full: the command is slow, or gone and its job can never be read.
+          if (CommandEnded()) return Failed(SinkResult::kFault, WhyNotClean(/*unread=*/1));
+          pollfd fds[] = {{input_fd_, POLLOUT, 0}, {pid_fd_, POLLIN, 0}, {error_fd_, POLLIN, 0}};
+          const SinkResult waited = Await(fds, time_out, Name(), waiter().NowMs() + kCheckMs);
+          DrainErrors();
+          return waited;
+        });
   }
 
   SinkResult End() override {
     if (pid_ < 0) return SinkResult::kOk;
     // End of input for the command: it now finishes the job.
-    close(write_fd_);
-    write_fd_ = -1;
-    while (!ended_) {
-      if (waitpid(pid_, &wait_status_, 0) == pid_) {
-        ended_ = true;
-      } else if (errno != EINTR) {
-        wait_status_ = -1;
-        ended_ = true;
+    close(input_fd_);
+    input_fd_ = -1;
+    PrinterTimeOut time_out = StartTimeOut();
+    int unread = Unread();
+    while (!CommandEnded()) {
+      pollfd fds[] = {{pid_fd_, POLLIN, 0}, {error_fd_, POLLIN, 0}};
+      const SinkResult waited = Await(fds, time_out, Name(), waiter().NowMs() + kCheckMs);
+      DrainErrors();
+      if (waited != SinkResult::kOk) return waited;
+      // A command still reading its input is still working (a slow printer behind it).
+      if (const int now_unread = Unread(); now_unread < unread) {
+        unread = now_unread;
+        time_out.Progress();
       }
     }
-    int unread = 0;
-    if (ioctl(read_fd_, FIONREAD, &unread) != 0) unread = -1;
-    const std::string why = WhyNotClean(unread);
+    DrainErrors();
+    const std::string why = WhyNotClean(Unread());
     CloseFds();
     pid_ = -1;
+    SetPrinterCommandGroup(0);
     return why.empty() ? SinkResult::kOk : Failed(SinkResult::kFault, why);
   }
 
+  std::string Abandon() override {
+    const bool stopped = pid_ >= 0 && !ended_;
+    if (pid_ >= 0) Stop();
+    CloseFds();
+    pid_ = -1;
+    SetPrinterCommandGroup(0);
+    const std::string fate = SentWords(sent());
+    return stopped ? "the printer command was stopped; " + fate : fate;
+  }
+
  private:
-  static constexpr const char* kEndedEarly =
-      "the printer command ended before it had read its whole job";
+  std::string Name() const {
+    constexpr std::size_t kLongest = 60;
+    const std::string shown =
+        command_.size() > kLongest ? command_.substr(0, kLongest) + "..." : command_;
+    return "the printer command \"" + shown + "\"";
+  }
 
   // Empty for a run that took its whole job and exited with status 0; a signal or a failing
-  // status is told before unread bytes, as the likelier cause.
+  // status is told before unread bytes, as the likelier cause. The command's last words on
+  // its standard error follow, a line each.
   std::string WhyNotClean(int unread) const {
-    if (wait_status_ == -1) return "the printer command could not be waited for";
-    if (WIFSIGNALED(wait_status_)) {
-      return "the printer command was killed by signal " + std::to_string(WTERMSIG(wait_status_));
+    std::string why;
+    if (wait_status_ == -1) {
+      why = "the printer command could not be waited for";
+    } else if (WIFSIGNALED(wait_status_)) {
+      why = "the printer command was killed by signal " + std::to_string(WTERMSIG(wait_status_));
+    } else if (WIFEXITED(wait_status_) && WEXITSTATUS(wait_status_) != 0) {
+      why = "the printer command exited with status " + std::to_string(WEXITSTATUS(wait_status_));
+    } else if (unread != 0) {
+      why = "the printer command ended before it had read its whole job";
+    } else {
+      return {};
     }
-    if (WIFEXITED(wait_status_) && WEXITSTATUS(wait_status_) != 0) {
-      return "the printer command exited with status " +
-             std::to_string(WEXITSTATUS(wait_status_));
-    }
-    if (unread != 0) return kEndedEarly;
-    return {};
+    for (const std::string& line : ErrorLines()) why += "\n" + line;
+    return why;
   }
 
   // 0, or the error number of a failed start.
-  int Spawn() {
+  int Spawn(int error_write_fd) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, read_fd_, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, spare_read_fd_, STDIN_FILENO);
     // The terminal belongs to the program's screen: what the command says would scribble on it.
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    // The command starts with no signal blocked and SIGPIPE at its default, whatever the host
-    // has set for itself.
+    posix_spawn_file_actions_adddup2(&actions, error_write_fd, STDERR_FILENO);
+    // Nothing of the program's own reaches the command, whoever opened it.
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    // The command starts in a process group of its own (so that it can be stopped with all it
+    // started), with no signal blocked and SIGPIPE and SIGXFSZ at their defaults, whatever the
+    // host has set for itself.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;
     sigemptyset(&none);
-    sigset_t pipe_signal;
-    sigemptyset(&pipe_signal);
-    sigaddset(&pipe_signal, SIGPIPE);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &pipe_signal);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(
+        &attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     char shell[] = "/bin/sh";
     char option[] = "-c";
     char* argv[] = {shell, option, command_.data(), nullptr};
@@ -131,27 +185,103 @@ class CommandSink final : public PrinterSink {
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return spawned;
     pid_ = pid;
+    SetPrinterCommandGroup(pid);
     ended_ = false;
+    wait_status_ = 0;
+    // Without a process descriptor (an old kernel) the waits look every kCheckMs instead.
+    // (The C library's own wrapper is not usable from C++ with every version of its header.)
+    pid_fd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     return 0;
   }
 
   bool CommandEnded() {
-    if (!ended_ && waitpid(pid_, &wait_status_, WNOHANG) == pid_) ended_ = true;
+    if (ended_) return true;
+    const pid_t waited = waitpid(pid_, &wait_status_, WNOHANG);
+    if (waited == pid_) ended_ = true;
+    if (waited < 0 && errno != EINTR) {
+      wait_status_ = -1;
+      ended_ = true;
+    }
     return ended_;
   }
 
+  // SIGTERM to the command's whole group (and SIGCONT, in case it stopped itself at the
+  // terminal), then SIGKILL if it has not ended soon after.
+  void Stop() {
+    kill(-pid_, SIGTERM);
+    kill(-pid_, SIGCONT);
+    // On the real clock: the headless host's clock stands still here.
+    const auto give_up = std::chrono::steady_clock::now() + kStopWait;
+    while (!CommandEnded() && std::chrono::steady_clock::now() < give_up) {
+      pollfd ended{pid_fd_, POLLIN, 0};
+      poll(&ended, 1, 10);
+    }
+    if (!ended_) {
+      kill(-pid_, SIGKILL);
+      while (waitpid(pid_, &wait_status_, 0) < 0 && errno == EINTR) {
+      }
+      ended_ = true;
+    }
+  }
+
+  int Unread() const {
+    int unread = 0;
+    if (ioctl(spare_read_fd_, FIONREAD, &unread) != 0) unread = -1;
+    return unread;
+  }
+
+  void DrainErrors() {
+    if (error_fd_ < 0) return;
+    char chunk[1024];
+    for (;;) {
+      const ssize_t got = read(error_fd_, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return;
+      error_tail_.append(chunk, static_cast<std::size_t>(got));
+      if (error_tail_.size() > kErrorTailBytes) {
+        error_tail_.erase(0, error_tail_.size() - kErrorTailBytes);
+      }
+    }
+  }
+
+  // The last lines of what the command said, with anything that could act on a terminal taken
+  // out.
+  std::vector<std::string> ErrorLines() const {
+    std::vector<std::string> lines;
+    std::string line;
+    const auto keep = [&] {
+      if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line);
+      line.clear();
+    };
+    for (const char c : error_tail_) {
+      if (c == '\n') {
+        keep();
+      } else if (line.size() < kErrorLineLength) {
+        const auto byte = static_cast<unsigned char>(c);
+        line += byte < 0x20 || byte == 0x7F ? ' ' : c;
+      }
+    }
+    keep();
+    if (lines.size() > kErrorLines) lines.erase(lines.begin(), lines.end() - kErrorLines);
+    return lines;
+  }
+
   void CloseFds() {
-    if (read_fd_ >= 0) close(read_fd_);
-    if (write_fd_ >= 0) close(write_fd_);
-    read_fd_ = write_fd_ = -1;
+    for (int* fd : {&spare_read_fd_, &input_fd_, &error_fd_, &pid_fd_}) {
+      if (*fd >= 0) close(*fd);
+      *fd = -1;
+    }
   }
 
   std::string command_;
   pid_t pid_ = -1;
-  int read_fd_ = -1;
-  int write_fd_ = -1;
+  int pid_fd_ = -1;
+  int spare_read_fd_ = -1;
+  int input_fd_ = -1;
+  int error_fd_ = -1;
   bool ended_ = false;
   int wait_status_ = 0;
+  std::string error_tail_;
 };
 
 }  // namespace

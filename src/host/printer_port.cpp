@@ -25,18 +25,22 @@ std::optional<std::string> ProbePrinterDevice(std::span<const char* const> candi
   return std::nullopt;
 }
 
-std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting) {
+std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting,
+                                                  PrinterWaiter& waiter) {
   using Kind = PrinterSetting::Kind;
+  const auto port = [&](std::unique_ptr<PrinterSink> sink) {
+    return std::make_unique<BufferedPrinterPort>(std::move(sink), waiter, setting.timeout_ms);
+  };
   switch (setting.kind) {
     case Kind::kPath:
-      return std::make_unique<BufferedPrinterPort>(MakeFileSink(setting.path));
+      return port(MakeFileSink(setting.path));
     case Kind::kCommand:
-      return std::make_unique<BufferedPrinterPort>(MakeCommandSink(setting.command));
+      return port(MakeCommandSink(setting.command));
     case Kind::kTcp:
-      return std::make_unique<BufferedPrinterPort>(MakeTcpSink(setting.host, setting.port));
+      return port(MakeTcpSink(setting.host, setting.port));
     case Kind::kProbe:
       if (const std::optional<std::string> device = ProbePrinterDevice(kPrinterDevices)) {
-        return std::make_unique<BufferedPrinterPort>(MakeFileSink(*device));
+        return port(MakeFileSink(*device));
       }
       return std::make_unique<pc::NoPrinter>(
           "no printer device could be opened (/dev/usb/lp0, /dev/lp0); set KELVORAN_LPT1 to "
@@ -50,11 +54,19 @@ std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting)
 }
 
 bool CheckPrinterPath(const PrinterSetting& setting, std::string& error) {
-  if (setting.kind != PrinterSetting::Kind::kPath || setting.path.starts_with("/dev/")) {
-    return true;
-  }
+  if (setting.kind != PrinterSetting::Kind::kPath) return true;
   const std::filesystem::path path(setting.path);
   std::error_code status_error;
+  if (setting.path.starts_with("/dev/")) {
+    const std::filesystem::path folder = path.parent_path();
+    if (std::filesystem::is_directory(path, status_error) ||
+        (std::filesystem::exists(folder, status_error) &&
+         !std::filesystem::is_directory(folder, status_error))) {
+      error = "KELVORAN_LPT1=" + setting.path + ": no such device";
+      return false;
+    }
+    return true;
+  }
   const bool exists = std::filesystem::exists(path, status_error);
   if (status_error) {
     error = "KELVORAN_LPT1=" + setting.path + ": " + status_error.message();

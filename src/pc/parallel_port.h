@@ -33,15 +33,19 @@ class ParallelPort {
 };
 
 // No printer attached: every byte finds the port not selected, with an I/O error. `reason`
-// tells the user why there is none.
+// tells the user why there is none, once a print has found the port so.
 class NoPrinter final : public ParallelPort {
  public:
   explicit NoPrinter(std::string reason = {}) : reason_(std::move(reason)) {}
-  std::uint8_t PrintByte(std::uint8_t, std::uint8_t) override { return printer_status::kIoError; }
-  std::string FailureReason() const override { return reason_; }
+  std::uint8_t PrintByte(std::uint8_t, std::uint8_t) override {
+    refused_ = true;
+    return printer_status::kIoError;
+  }
+  std::string FailureReason() const override { return refused_ ? reason_ : std::string(); }
 
  private:
   std::string reason_;
+  bool refused_ = false;
 };
 
 }  // namespace pc

@@ -141,10 +141,50 @@ wait_for_prompt() {
 # Past the instructions and the plot, each by a key, back to the operation menu.
 through_plot_to_menu() {
   expect_text_at 2 1 "1.  Press any key to display graphics output"
+  show_plot
+  expect_text_at 1 1 "╔Select Operation╗"
+}
+
+# answer_prompts DATA [Y-VARIABLES]: the questions answered for the data file DATA (Y variables
+# 1,2,3 unless told, X variable 4, the rest left empty), up to the instructions.
+answer_prompts() {
+  keys "$1" Enter
+  expect_text_at 11 1 "Y variables:"
+  keys "${2:-1,2,3}" Enter "4" Enter Enter Enter Enter Enter Enter
+  expect_text_at 2 1 "1.  Press any key to display graphics output"
+}
+
+# show_plot: from the instructions, the plot and the key that goes on from it.
+show_plot() {
   keys Space
   sleep 0.3
   keys Space
+}
+
+# print_once: from the instructions, the plot, Print in the first menu and printer g (PCL 100
+# dots per inch), then the instructions and the plot again; the bytes go to the printer port as
+# soon as the dump is sent, with the plot still shown.
+print_once() {
+  show_plot
   expect_text_at 1 1 "╔Select Operation╗"
+  keys Enter
+  expect_text_at 5 25 "╔══════════Select Printer"
+  keys g
+  expect_text_at 2 1 "1.  Press any key to display graphics output"
+  show_plot
+}
+
+# print_again: Print in the operation menu after a print, to the same printer.
+print_again() {
+  keys p
+  expect_text_at 2 1 "1.  Press any key to display graphics output"
+  show_plot
+}
+
+# expect_output TEXT: TEXT on the terminal after the run (wrapped lines joined).
+expect_output() {
+  wait_until 2 sh -c "tmux -L '$SOCKET' capture-pane -p -J -t '$SESSION' | grep -qF -- \"\$0\"" "$1" ||
+    fail "no \"$1\" on the terminal"
 }
 
 finish() {

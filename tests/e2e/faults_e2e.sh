@@ -30,30 +30,6 @@ SCRIPT
   wait_for_prompt
 }
 
-answer_prompts() {
-  keys "$DATA" Enter
-  expect_text_at 11 1 "Y variables:"
-  keys "1,2,3" Enter "4" Enter Enter Enter Enter Enter Enter
-  expect_text_at 2 1 "1.  Press any key to display graphics output"
-}
-
-# The first print: instructions, plot, Print in the first menu, printer g (PCL 100 dots per
-# inch), instructions and plot again; the bytes go to the printer file as soon as the dump is
-# sent, with the plot still shown.
-print_once() {
-  keys Space
-  sleep 0.3
-  keys Space
-  expect_text_at 1 1 "╔Select Operation╗"
-  keys Enter
-  expect_text_at 5 25 "╔══════════Select Printer"
-  keys g
-  expect_text_at 2 1 "1.  Press any key to display graphics output"
-  keys Space
-  sleep 0.3
-  keys Space
-}
-
 expect_runtime_error() {
   local code=$1
   expect_restored_end "$code"
@@ -77,7 +53,7 @@ for row in "enospc write:error=ENOSPC:when=1 159" "epipe write:error=EPIPE:when=
   "eio write:error=EIO:when=1 160" "open-eacces openat:error=EACCES:when=1 160"; do
   set -- $row
   run_faulty "printer-$1" "$WORK/printer-$1/printer.prn" "$2"
-  answer_prompts
+  answer_prompts "$DATA"
   print_once
   expect_runtime_error "$3"
   # Under the PC's report, the host's words for what happened to the printer.
@@ -91,7 +67,7 @@ done
 
 # A later call: the first print reaches the file whole, the second one fails.
 run_faulty printer-second "$WORK/printer-second/printer.prn" "write:error=ENOSPC:when=2+"
-answer_prompts
+answer_prompts "$DATA"
 print_once
 expect_text_at 1 1 "╔Select Operation╗" 5
 first_size=$(stat -c %s "$WORK/printer-second/printer.prn" 2>/dev/null || echo 0)

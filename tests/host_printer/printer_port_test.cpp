@@ -1,6 +1,7 @@
 #include "host/printer_port.h"
 
 #include <arpa/inet.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -17,20 +18,17 @@
 #include "host/printer_probe.h"
 #include "host/printer_sink.h"
 #include "pc/program_end.h"
+#include "printer_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+constexpr std::uint32_t kTimeOutMs = 5000;
 using Bytes = std::vector<std::uint8_t>;
 
 // Bytes that a text-mode path would mangle: line ends, Ctrl-Z, NUL, ESC.
 const Bytes kFirstJob = {0x1B, 0x33, 0x18, 0x0D, 0x0A, 0x1A, 0x00, 0xFF};
 const Bytes kSecondJob = {0x0C, 0x0D, 0x0A, 'o', 'k'};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string AsText(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
 
@@ -44,27 +42,10 @@ std::vector<std::uint8_t> Print(pc::ParallelPort& port, const Bytes& bytes) {
   return refused;
 }
 
-// The run-time error an action ends the run with, or -1.
-template <typename Action>
-int EndStatusOf(Action action) {
-  try {
-    action();
-  } catch (const pc::ProgramEnd& end) {
-    return end.status();
-  }
-  return -1;
-}
+using printer_test::EndStatusOf;
+using printer_test::ReadAll;
 
-struct PrinterPortTest : ::testing::Test {
-  PrinterPortTest() {
-    directory = fs::temp_directory_path() /
-                ("kelvoran_printer_" + std::to_string(getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(directory);
-    fs::create_directories(directory);
-  }
-  ~PrinterPortTest() override { fs::remove_all(directory); }
-
+struct PrinterPortTest : printer_test::FolderTest {
   host::PrinterSetting Path(const fs::path& path) {
     host::PrinterSetting setting;
     setting.kind = host::PrinterSetting::Kind::kPath;
@@ -78,13 +59,13 @@ struct PrinterPortTest : ::testing::Test {
     return setting;
   }
 
-  fs::path directory;
+  host::PlainPrinterWaiter waiter;
 };
 
 TEST_F(PrinterPortTest, AFileGetsEveryJobAppendedAtItsEnd) {
   const fs::path file = directory / "lpt1.prn";
   { std::ofstream(file, std::ios::binary) << "old"; }
-  auto port = host::MakePrinterPort(Path(file));
+  auto port = host::MakePrinterPort(Path(file), waiter);
   EXPECT_TRUE(Print(*port, kFirstJob).empty());
   EXPECT_EQ(ReadAll(file), "old") << "the bytes are held until the job ends";
   port->EndJob();
@@ -96,7 +77,7 @@ TEST_F(PrinterPortTest, AFileGetsEveryJobAppendedAtItsEnd) {
 
 TEST_F(PrinterPortTest, AFullBufferIsHandedOnWithoutWaitingForTheJobEnd) {
   const fs::path file = directory / "lpt1.prn";
-  host::BufferedPrinterPort port(host::MakeFileSink(file.string()), 4);
+  host::BufferedPrinterPort port(host::MakeFileSink(file.string()), waiter, kTimeOutMs, 4);
   Print(port, Bytes(kFirstJob.begin(), kFirstJob.begin() + 5));
   EXPECT_EQ(ReadAll(file), AsText(Bytes(kFirstJob.begin(), kFirstJob.begin() + 4)));
   port.EndJob();
@@ -104,31 +85,34 @@ TEST_F(PrinterPortTest, AFullBufferIsHandedOnWithoutWaitingForTheJobEnd) {
 }
 
 TEST_F(PrinterPortTest, ADeviceWithoutSpaceIsOutOfPaper) {
-  auto port = host::MakePrinterPort(Path("/dev/full"));
+  auto port = host::MakePrinterPort(Path("/dev/full"), waiter);
   EXPECT_TRUE(Print(*port, kFirstJob).empty()) << "accepted into the buffer";
   EXPECT_EQ(EndStatusOf([&] { port->EndJob(); }), 159);
 
-  host::BufferedPrinterPort small(host::MakeFileSink("/dev/full"), 4);
+  host::BufferedPrinterPort small(host::MakeFileSink("/dev/full"), waiter, kTimeOutMs, 4);
   EXPECT_EQ(EndStatusOf([&] { Print(small, kFirstJob); }), 159)
       << "a failed hand-on ends the run at the byte that caused it";
 }
 
 TEST_F(PrinterPortTest, APathThatCannotBeOpenedRefusesTheFirstByte) {
-  auto port = host::MakePrinterPort(Path(directory / "missing" / "lpt1.prn"));
+  auto port = host::MakePrinterPort(Path(directory / "missing" / "lpt1.prn"), waiter);
   EXPECT_EQ(port->PrintByte(0, 'A'), pc::printer_status::kIoError);
 }
 
 TEST_F(PrinterPortTest, NoPrinterIsNeverSelected) {
   host::PrinterSetting none;
   none.kind = host::PrinterSetting::Kind::kNone;
-  auto port = host::MakePrinterPort(none);
+  auto port = host::MakePrinterPort(none, waiter);
+  // A run that never prints (one ended by Ctrl-C, say) has no printer failure to report.
+  EXPECT_EQ(port->FailureReason(), "");
   // Neither selected nor out of paper: the channel turns this into run-time error 160.
   EXPECT_EQ(Print(*port, {'A'}), std::vector<std::uint8_t>{pc::printer_status::kIoError});
   port->EndJob();
+  EXPECT_THAT(port->FailureReason(), testing::HasSubstr("there is no printer"));
 }
 
 TEST_F(PrinterPortTest, OnlyLpt1IsFitted) {
-  auto port = host::MakePrinterPort(Path(directory / "lpt1.prn"));
+  auto port = host::MakePrinterPort(Path(directory / "lpt1.prn"), waiter);
   EXPECT_EQ(port->PrintByte(1, 'A'), pc::printer_status::kIoError);
   port->EndJob();
   EXPECT_FALSE(fs::exists(directory / "lpt1.prn"));
@@ -138,7 +122,7 @@ TEST_F(PrinterPortTest, ACommandGetsOneWholeJobPerRun) {
   // Each run of the command stores its standard input in a file numbered by the run.
   const std::string command =
       "cd '" + directory.string() + "' && n=$(ls | grep -c '^job'); cat > job$n";
-  auto port = host::MakePrinterPort(Command(command));
+  auto port = host::MakePrinterPort(Command(command), waiter);
   Print(*port, kFirstJob);
   // The command starts at the first byte (its shell may have made job0 already) but gets the
   // bytes only when the job ends.
@@ -163,14 +147,15 @@ TEST_F(PrinterPortTest, ACommandThatDoesNotTakeItsJobIsAWriteFault) {
       {"dies of a signal", "kill -9 $$"},
   };
   for (const auto& c : cases) {
-    auto port = host::MakePrinterPort(Command(c.command));
+    auto port = host::MakePrinterPort(Command(c.command), waiter);
     Print(*port, kFirstJob);
     EXPECT_EQ(EndStatusOf([&] { port->EndJob(); }), 160) << c.name;
   }
 }
 
 TEST_F(PrinterPortTest, ACommandThatGoesAwayDuringALongJobIsAWriteFault) {
-  host::BufferedPrinterPort port(host::MakeCommandSink("head -c 10 > /dev/null"), 1 << 20);
+  host::BufferedPrinterPort port(host::MakeCommandSink("head -c 10 > /dev/null"), waiter,
+                                 kTimeOutMs, 1 << 20);
   const Bytes big(4 << 20, 'x');  // far more than a pipe holds
   EXPECT_EQ(EndStatusOf([&] {
               Print(port, big);
@@ -238,8 +223,8 @@ TEST_F(PrinterPortTest, ANetworkPrinterGetsOneConnectionPerJobWithTheFileBytes) 
   tcp.kind = host::PrinterSetting::Kind::kTcp;
   tcp.host = "127.0.0.1";
   tcp.port = listener.port();
-  auto network = host::MakePrinterPort(tcp);
-  auto file = host::MakePrinterPort(Path(directory / "lpt1.prn"));
+  auto network = host::MakePrinterPort(tcp, waiter);
+  auto file = host::MakePrinterPort(Path(directory / "lpt1.prn"), waiter);
   for (pc::ParallelPort* port : {network.get(), file.get()}) {
     Print(*port, kFirstJob);
     port->EndJob();
@@ -260,7 +245,7 @@ TEST_F(PrinterPortTest, ANetworkPrinterThatHangsUpWithinTheJobIsAWriteFault) {
   tcp.kind = host::PrinterSetting::Kind::kTcp;
   tcp.host = "127.0.0.1";
   tcp.port = listener.port();
-  auto port = host::MakePrinterPort(tcp);
+  auto port = host::MakePrinterPort(tcp, waiter);
   const Bytes job(40000, 'x');
   EXPECT_EQ(EndStatusOf([&] {
               Print(*port, job);
@@ -272,41 +257,54 @@ TEST_F(PrinterPortTest, ANetworkPrinterThatHangsUpWithinTheJobIsAWriteFault) {
       << port->FailureReason();
 }
 
-// The PC only reports the run-time error; the port keeps the host's words for what happened.
+// The PC only reports the run-time error; the port keeps the host's words for what happened,
+// what became of the job, and the printer command's last words.
 TEST_F(PrinterPortTest, AFailedPrinterSaysWhatHappened) {
   const struct {
     const char* label;
     host::PrinterSetting setting;
     int status;
-    std::string reason;
+    std::string reason;  // the first line, up to what became of the job
+    std::string fate;    // what became of it, and any later lines
   } cases[] = {
-      {"full device", Path("/dev/full"), 159, "/dev/full: No space left on device"},
+      {"full device", Path("/dev/full"), 159, "/dev/full: No space left on device",
+       "nothing of the job was sent"},
       {"command that fails", Command("cat > /dev/null; exit 3"), 160,
-       "the printer command exited with status 3"},
-      {"command killed", Command("kill -9 $$"), 160, "the printer command was killed by signal 9"},
+       "the printer command exited with status 3",
+       "200000 bytes of the job had been sent, which cannot be taken back"},
+      {"command killed", Command("kill -9 $$"), 160, "the printer command was killed by signal 9",
+       "bytes of the job had been sent, which cannot be taken back"},
       {"command that stops reading", Command("head -c 10 > /dev/null"), 160,
-       "the printer command ended before it had read its whole job"},
+       "the printer command ended before it had read its whole job",
+       "bytes of the job had been sent, which cannot be taken back"},
+      {"command that complains",
+       Command("cat > /dev/null; printf 'one\\n\\033[2Jtwo\\nthree\\n\\n"
+               "lp: The printer or class does not exist.\\n' >&2; exit 1"),
+       160, "the printer command exited with status 1",
+       "cannot be taken back\n [2Jtwo\nthree\nlp: The printer or class does not exist."},
   };
   const Bytes job(200000, 'x');  // more than a pipe holds
   for (const auto& c : cases) {
-    auto port = host::MakePrinterPort(c.setting);
+    auto port = host::MakePrinterPort(c.setting, waiter);
     EXPECT_EQ(EndStatusOf([&] {
                 Print(*port, job);
                 port->EndJob();
               }),
               c.status)
         << c.label;
-    EXPECT_EQ(port->FailureReason(), c.reason) << c.label;
+    const std::string reason = port->FailureReason();
+    EXPECT_TRUE(reason.starts_with(c.reason + "; ")) << c.label << ": " << reason;
+    EXPECT_TRUE(reason.ends_with(c.fate)) << c.label << ": " << reason;
   }
   host::PrinterSetting none;
   none.kind = host::PrinterSetting::Kind::kNone;
-  auto absent = host::MakePrinterPort(none);
+  auto absent = host::MakePrinterPort(none, waiter);
   EXPECT_EQ(absent->PrintByte(0, 'A'), pc::printer_status::kIoError);
   EXPECT_NE(absent->FailureReason().find("KELVORAN_LPT1=none"), std::string::npos);
-  auto missing = host::MakePrinterPort(Path((directory / "no" / "such.prn").string()));
+  auto missing = host::MakePrinterPort(Path((directory / "no" / "such.prn").string()), waiter);
   EXPECT_NE(missing->PrintByte(0, 'A'), pc::printer_status::kReady);
-  EXPECT_EQ(missing->FailureReason(),
-            "cannot open " + (directory / "no" / "such.prn").string() + ": No such file or directory");
+  EXPECT_EQ(missing->FailureReason(), "cannot open " + (directory / "no" / "such.prn").string() +
+                                          ": No such file or directory");
 }
 
 // A path that can never be written is told at start-up; one that can, and every other kind of
@@ -349,10 +347,10 @@ TEST_F(PrinterPortTest, ARefusedConnectionRefusesTheFirstByte) {
   tcp.kind = host::PrinterSetting::Kind::kTcp;
   tcp.host = "127.0.0.1";
   tcp.port = port_number;
-  auto port = host::MakePrinterPort(tcp);
+  auto port = host::MakePrinterPort(tcp, waiter);
   EXPECT_EQ(port->PrintByte(0, 'A'), pc::printer_status::kIoError);
-  EXPECT_EQ(port->FailureReason(), "cannot connect to 127.0.0.1:" + std::to_string(port_number) +
-                                       ": Connection refused");
+  EXPECT_EQ(port->FailureReason(),
+            "cannot connect to 127.0.0.1:" + std::to_string(port_number) + ": Connection refused");
 }
 
 TEST_F(PrinterPortTest, TheProbeTakesTheFirstDeviceThatOpensForWriting) {

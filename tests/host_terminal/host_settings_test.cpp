@@ -75,6 +75,15 @@ TEST(HostSettingsTest, PrinterForms) {
   }
 }
 
+TEST(HostSettingsTest, ThePrinterTimeOutIsInSecondsAndThirtyByDefault) {
+  std::string error;
+  EXPECT_EQ(Read({}, error)->printer.timeout_ms, 30'000u);
+  const auto settings = Read({{"KELVORAN_LPT1", "|lp"}, {"KELVORAN_LPT1_TIMEOUT", "2"}}, error);
+  ASSERT_TRUE(settings) << error;
+  EXPECT_EQ(settings->printer.timeout_ms, 2000u);
+  EXPECT_EQ(settings->printer.command, "lp");
+}
+
 struct AdapterRow {
   std::string value;
   int adapter_code;
@@ -137,6 +146,10 @@ TEST(HostSettingsTest, BadValuesAreRefusedWithTheVariableAndTheForms) {
       {"KELVORAN_ADAPTER", "none:0", "none"},
       {"KELVORAN_GRAPHICS", "ascii", "sixel, kitty, iterm or symbols"},
       {"KELVORAN_GRAPHICS", "", "auto"},
+      {"KELVORAN_LPT1_TIMEOUT", "0", "seconds from 1 to 3600"},
+      {"KELVORAN_LPT1_TIMEOUT", "3601", "seconds from 1 to 3600"},
+      {"KELVORAN_LPT1_TIMEOUT", "2.5", "a whole number"},
+      {"KELVORAN_LPT1_TIMEOUT", "", "a whole number"},
   };
   for (const BadRow& row : rows) {
     std::string error;
@@ -179,7 +192,8 @@ TEST(HostSettingsTest, EscapingForMessagesKeepsTextAndShowsControls) {
 TEST(HostSettingsTest, HelpNamesEveryVariable) {
   const std::string help = HostSettingsHelp();
   for (const char* variable :
-       {"KELVORAN_LPT1", "KELVORAN_ADAPTER", "KELVORAN_GRAPHICS", "NO_COLOR"}) {
+       {"KELVORAN_LPT1", "KELVORAN_LPT1_TIMEOUT", "KELVORAN_ADAPTER", "KELVORAN_GRAPHICS",
+        "NO_COLOR"}) {
     EXPECT_NE(help.find(variable), std::string::npos) << variable;
   }
 }

@@ -1,5 +1,8 @@
 #include "host/headless/headless_host.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace host {
 
 HeadlessHost& HeadlessHost::Type(std::string_view text) {
@@ -25,6 +28,33 @@ HeadlessHost& HeadlessHost::CtrlBreak() {
   return *this;
 }
 
+HeadlessHost& HeadlessHost::GiveUpPrint() {
+  script_.push_back({ScriptStep::Kind::kGiveUpPrint, 0});
+  return *this;
+}
+
+PrinterWaiter::Outcome HeadlessHost::WaitForPrinter(std::span<pollfd> fds,
+                                                    std::uint64_t deadline_ms) {
+  if (next_ < script_.size() && script_[next_].kind == ScriptStep::Kind::kGiveUpPrint) {
+    ++next_;
+    return Outcome::kGivenUp;
+  }
+  const std::uint64_t now_ms = clock_.NowMs();
+  if (now_ms >= deadline_ms) return Outcome::kDeadline;
+  const int slice_ms = static_cast<int>(std::min<std::uint64_t>(deadline_ms - now_ms, 60'000));
+  const auto start = std::chrono::steady_clock::now();
+  const int ready = poll(fds.data(), fds.size(), slice_ms);
+  const auto waited_ms =
+      static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - start)
+                                     .count());
+  // A wait that timed out has taken its whole time, whatever the real clock's rounding.
+  clock_.SleepMs(ready == 0 ? std::max(waited_ms, static_cast<std::uint32_t>(slice_ms))
+                            : waited_ms);
+  if (ready > 0) return Outcome::kReady;
+  return clock_.NowMs() >= deadline_ms ? Outcome::kDeadline : Outcome::kReady;
+}
+
 void HeadlessHost::TakeSnapshot(pc::Machine& machine, Snapshot::Wait wait, std::uint32_t delay_ms) {
   Snapshot shot;
   shot.wait = wait;
@@ -46,6 +76,9 @@ void HeadlessHost::WaitForKey(pc::Machine& machine) {
                       screen);
   }
   const ScriptStep step = script_[next_++];
+  if (step.kind == ScriptStep::Kind::kGiveUpPrint) {
+    throw ScriptEnded("the program waits for a key where the script gives up a print");
+  }
   if (step.kind == ScriptStep::Kind::kCtrlBreak) {
     machine.keyboard.PressCtrlBreak();
   } else {

@@ -6,14 +6,16 @@
 #include <string_view>
 #include <vector>
 
+#include "host/printer_waiter.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 
 namespace host {
 
-// One step of a key script: a key word typed, or Ctrl-Break.
+// One step of a key script: a key word typed, Ctrl-Break, or Ctrl-C pressed while the printer
+// keeps the program waiting.
 struct ScriptStep {
-  enum class Kind { kKey, kCtrlBreak };
+  enum class Kind { kKey, kCtrlBreak, kGiveUpPrint };
   Kind kind = Kind::kKey;
   pc::KeyWord key = 0;
 };
@@ -38,8 +40,10 @@ class ScriptEnded : public std::runtime_error {
 };
 
 // The host of the tests: keys from a script, a virtual clock, and a snapshot at every wait.
-// Keys are typed one at a time, each when the program waits for one.
-class HeadlessHost final : public pc::Host {
+// Keys are typed one at a time, each when the program waits for one. A printer wait lets the
+// virtual clock run on by the real time it takes (a real printer takes real time), and is
+// given up by a GiveUpPrint step of the script.
+class HeadlessHost final : public pc::Host, public PrinterWaiter {
  public:
   explicit HeadlessHost(pc::VirtualClock& clock) : clock_(clock) {}
 
@@ -48,12 +52,17 @@ class HeadlessHost final : public pc::Host {
   HeadlessHost& Key(pc::KeyWord key);
   HeadlessHost& Extended(std::uint8_t scan_code) { return Key(pc::MakeKeyWord(scan_code, 0)); }
   HeadlessHost& CtrlBreak();
+  // Ctrl-C at the next printer wait, in place of the next key.
+  HeadlessHost& GiveUpPrint();
   // Typed line followed by Enter.
   HeadlessHost& Line(std::string_view text) { return Type(text).Type("\r"); }
 
   void WaitForKey(pc::Machine& machine) override;
   void PollKeys(pc::Machine&) override {}
   void Delay(pc::Machine& machine, std::uint32_t delay_ms) override;
+
+  std::uint64_t NowMs() const override { return clock_.NowMs(); }
+  Outcome WaitForPrinter(std::span<pollfd> fds, std::uint64_t deadline_ms) override;
 
   const std::vector<Snapshot>& snapshots() const { return snapshots_; }
   std::size_t keys_left() const { return script_.size() - next_; }

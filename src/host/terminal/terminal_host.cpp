@@ -1,5 +1,6 @@
 #include "host/terminal/terminal_host.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <ncurses.h>
 #include <poll.h>
@@ -89,8 +90,9 @@ bool TerminalHost::Start(std::string& error) {
   // The handlers go in first: ncurses leaves signals alone that already have a handler.
   signals_ = std::make_unique<SignalGuard>(options_.input_fd, saved_modes_);
   curses_ = std::make_unique<Curses>();
-  curses_->input = fdopen(dup(options_.input_fd), "r");
-  curses_->output = fdopen(dup(options_.output_fd), "w");
+  // Close-on-exec: a printer command must not get the terminal.
+  curses_->input = fdopen(fcntl(options_.input_fd, F_DUPFD_CLOEXEC, 0), "r");
+  curses_->output = fdopen(fcntl(options_.output_fd, F_DUPFD_CLOEXEC, 0), "w");
   if (curses_->input != nullptr && curses_->output != nullptr) {
     curses_->screen = newterm(type, curses_->output, curses_->input);
   }
@@ -193,6 +195,7 @@ void TerminalHost::WriteToTerminal(const std::string& bytes) {
 // Keys.
 
 void TerminalHost::WaitForKey(pc::Machine& machine) {
+  DeliverHeldKeys(machine);
   Refresh(machine);
   while (machine.keyboard.empty()) {
     if (WaitForInput(machine, TimeoutUntilKeyDeadline(machine.clock().NowMs(), -1))) continue;
@@ -201,6 +204,7 @@ void TerminalHost::WaitForKey(pc::Machine& machine) {
 }
 
 void TerminalHost::PollKeys(pc::Machine& machine) {
+  DeliverHeldKeys(machine);
   if (!open_) return;
   pollfd terminal{options_.input_fd, POLLIN, 0};
   if (poll(&terminal, 1, 0) > 0) ReadKeys(machine);
@@ -212,6 +216,7 @@ std::string TerminalHost::HostFileName(const std::string& pc_name) const {
 }
 
 void TerminalHost::Delay(pc::Machine& machine, std::uint32_t delay_ms) {
+  DeliverHeldKeys(machine);
   Refresh(machine);
   if (!open_) return;
   pc::Clock& clock = machine.clock();
@@ -277,6 +282,101 @@ void TerminalHost::Deliver(const std::vector<DecodedKey>& keys, pc::Machine& mac
       machine.keyboard.Push(key.key);
     }
   }
+}
+
+// Printer waits.
+
+namespace {
+// How long the printer may keep the program waiting before the last row says so.
+constexpr std::uint64_t kPrinterNoticeAfterMs = 500;
+constexpr const char* kPrinterNotice = "Printing... (Ctrl-C gives up)";
+}  // namespace
+
+std::uint64_t TerminalHost::NowMs() const { return SteadyClockMs(); }
+
+PrinterWaiter::Outcome TerminalHost::WaitForPrinter(std::span<pollfd> fds,
+                                                    std::uint64_t deadline_ms) {
+  std::vector<pollfd> all(fds.begin(), fds.end());
+  const std::size_t own = all.size();
+  if (open_) {
+    all.push_back({options_.input_fd, POLLIN, 0});
+    all.push_back({signals_->wake_fd(), POLLIN, 0});
+  }
+  if (!printer_busy_since_ms_) printer_busy_since_ms_ = NowMs();
+  for (;;) {
+    const std::uint64_t now_ms = NowMs();
+    if (open_ && !printer_notice_shown_ &&
+        now_ms >= *printer_busy_since_ms_ + kPrinterNoticeAfterMs) {
+      ShowPrinterNotice();
+    }
+    if (now_ms >= deadline_ms) return Outcome::kDeadline;
+    std::uint64_t until_ms = deadline_ms;
+    if (open_ && !printer_notice_shown_) {
+      until_ms = std::min(until_ms, *printer_busy_since_ms_ + kPrinterNoticeAfterMs);
+    }
+    const int timeout_ms = static_cast<int>(std::min<std::uint64_t>(until_ms - now_ms, 60'000));
+    for (pollfd& fd : all) fd.revents = 0;
+    const int ready = poll(all.data(), all.size(), timeout_ms);
+    if (ready < 0 && errno != EINTR) return Outcome::kDeadline;
+    if (ready <= 0) continue;
+    if (open_ && (all[own + 1].revents & POLLIN)) {
+      HandleEvents();
+      if (printer_notice_shown_) ShowPrinterNotice();  // after a resize, on the new last row
+    }
+    if (open_ && (all[own].revents & (POLLIN | POLLHUP | POLLERR))) {
+      char buffer[256];
+      const ssize_t got = read(options_.input_fd, buffer, sizeof buffer);
+      // A terminal that has gone away leaves nobody to wait for the print.
+      if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) return Outcome::kGivenUp;
+      if (got > 0 &&
+          !HoldKeys(decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)),
+                                  NowMs()))) {
+        return Outcome::kGivenUp;
+      }
+    }
+    bool any_ready = false;
+    for (std::size_t i = 0; i < own; ++i) {
+      fds[i].revents = all[i].revents;
+      any_ready = any_ready || all[i].revents != 0;
+    }
+    if (any_ready) return Outcome::kReady;
+  }
+}
+
+void TerminalHost::PrinterIdle() {
+  printer_busy_since_ms_.reset();
+  if (!printer_notice_shown_) return;
+  printer_notice_shown_ = false;
+  if (!open_) return;
+  WriteLastRow("");
+  // The text screen may reach the last row: it is drawn whole at the next refresh.
+  if (!picture_shown_) full_redraw_ = true;
+}
+
+void TerminalHost::ShowPrinterNotice() {
+  WriteLastRow(kPrinterNotice);
+  printer_notice_shown_ = true;
+}
+
+void TerminalHost::WriteLastRow(const std::string& text) {
+  // Past ncurses, as the picture is: ncurses does not know where the picture left the cursor.
+  std::fflush(curses_->output);
+  WriteToTerminal("\x1b[" + std::to_string(LINES) + ";1H\x1b[0m" + text + "\x1b[K");
+}
+
+bool TerminalHost::HoldKeys(const std::vector<DecodedKey>& keys) {
+  for (const DecodedKey& key : keys) {
+    if (key.kind == DecodedKey::Kind::kCtrlBreak) return false;
+    held_keys_.push_back(key);
+  }
+  return true;
+}
+
+void TerminalHost::DeliverHeldKeys(pc::Machine& machine) {
+  if (held_keys_.empty()) return;
+  const std::vector<DecodedKey> keys = std::move(held_keys_);
+  held_keys_.clear();
+  Deliver(keys, machine);
 }
 
 void TerminalHost::HandleEvents() {

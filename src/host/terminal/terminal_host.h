@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/host_settings.h"
+#include "host/printer_waiter.h"
 #include "host/terminal/colours.h"
 #include "host/key_decoder.h"
 #include "host/terminal/last_screen.h"
@@ -35,8 +36,10 @@ struct TerminalOptions {
 // The emulated PC shown in a real terminal: the text screen drawn cell by cell through
 // ncurses, graphics modes through the picture painter, keys read from the terminal in raw
 // mode and decoded into PC key words. The terminal is given back exactly as it was found on
-// every way out: Shutdown, the destructor, and terminating signals.
-class TerminalHost final : public pc::Host {
+// every way out: Shutdown, the destructor, and terminating signals. While the printer keeps
+// the program waiting, the keyboard is still read: Ctrl-C gives the print up, other keys wait
+// for the program in the keyboard buffer, and the last row says what the wait is.
+class TerminalHost final : public pc::Host, public PrinterWaiter {
  public:
   // Takes over the terminal (alternate screen, raw keys). Nothing is drawn and nullptr comes
   // back, with the reason in `error`, when the descriptors are no terminal or the terminal
@@ -51,6 +54,10 @@ class TerminalHost final : public pc::Host {
   void Delay(pc::Machine& machine, std::uint32_t delay_ms) override;
   // Typed names come in as code page 437; in a UTF-8 locale the files' names are UTF-8.
   std::string HostFileName(const std::string& pc_name) const override;
+
+  std::uint64_t NowMs() const override;
+  Outcome WaitForPrinter(std::span<pollfd> fds, std::uint64_t deadline_ms) override;
+  void PrinterIdle() override;
 
   // Brings the terminal up to date with the machine's screen.
   void Refresh(const pc::Machine& machine);
@@ -71,6 +78,11 @@ class TerminalHost final : public pc::Host {
   void ReadKeys(pc::Machine& machine);
   void ExpireKeys(pc::Machine& machine);
   void Deliver(const std::vector<DecodedKey>& keys, pc::Machine& machine);
+  // Keys read during a printer wait, when no machine was at hand; false if Ctrl-C was one.
+  bool HoldKeys(const std::vector<DecodedKey>& keys);
+  void DeliverHeldKeys(pc::Machine& machine);
+  void ShowPrinterNotice();
+  void WriteLastRow(const std::string& text);
   // `timeout_ms` shortened to the moment a held-back Escape becomes a key.
   int TimeoutUntilKeyDeadline(std::uint64_t now_ms, int timeout_ms) const;
 
@@ -111,6 +123,9 @@ class TerminalHost final : public pc::Host {
   pc::Framebuffer shown_picture_;
 
   KeyDecoder decoder_;
+  std::vector<DecodedKey> held_keys_;
+  std::optional<std::uint64_t> printer_busy_since_ms_;
+  bool printer_notice_shown_ = false;
 };
 
 }  // namespace host

@@ -8,12 +8,18 @@
 #include <cassert>
 #include <cerrno>
 #include <csignal>
+#include <vector>
+
+#include "host/printer_command_group.h"
 
 namespace host {
 namespace {
 
-constexpr std::array kTerminatingSignals{SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGABRT,
-                                         SIGSEGV, SIGBUS, SIGFPE,  SIGILL};
+// Every signal whose default action ends the process (the real-time ones follow), but SIGPIPE
+// and SIGXFSZ: the program ignores those, so that a failed write is an error it can report.
+constexpr std::array kTerminatingSignals{
+    SIGTERM, SIGHUP,  SIGQUIT,   SIGINT,  SIGABRT, SIGSEGV, SIGBUS, SIGFPE,    SIGILL, SIGUSR1,
+    SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGTRAP, SIGSYS, SIGSTKFLT, SIGIO,  SIGPWR};
 constexpr std::array kJobSignals{SIGTSTP, SIGCONT, SIGWINCH};
 
 constexpr char kResizedEvent = 'R';
@@ -31,7 +37,8 @@ struct SignalState {
   std::array<std::string, 2> last_screen;
   std::atomic<int> shown_screen{-1};
   int wake_pipe[2] = {-1, -1};
-  std::array<struct sigaction, kTerminatingSignals.size()> previous_terminating{};
+  std::array<struct sigaction, NSIG> previous_terminating{};
+  std::array<bool, NSIG> caught{};
   std::array<struct sigaction, kJobSignals.size()> previous_job{};
 };
 
@@ -74,6 +81,8 @@ void ReRaiseWithDefault(int signal_number) {
 }
 
 void OnTerminatingSignal(int signal_number) {
+  // A printer command in a group of its own would outlive the program.
+  StopPrinterCommandGroup();
   if (const SignalState* state = g_state.load()) {
     Release(*state);
     const int shown = state->shown_screen.load();
@@ -83,6 +92,14 @@ void OnTerminatingSignal(int signal_number) {
     }
   }
   ReRaiseWithDefault(signal_number);
+}
+
+std::vector<int> TerminatingSignals() {
+  std::vector<int> signals(kTerminatingSignals.begin(), kTerminatingSignals.end());
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    signals.push_back(signal_number);
+  }
+  return signals;
 }
 
 void InstallJobHandler(int signal_number);
@@ -130,11 +147,19 @@ SignalGuard::SignalGuard(int terminal_fd, const termios& saved) {
   assert(first && "only one SignalGuard at a time");
   (void)first;
 
-  struct sigaction action {};
-  action.sa_handler = OnTerminatingSignal;
-  sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < kTerminatingSignals.size(); ++i) {
-    sigaction(kTerminatingSignals[i], &action, &state->previous_terminating[i]);
+  for (const int signal_number : TerminatingSignals()) {
+    const auto index = static_cast<std::size_t>(signal_number);
+    struct sigaction& previous = state->previous_terminating[index];
+    // A signal ignored by whoever started the program (nohup, a shell's background job)
+    // stays ignored.
+    if (sigaction(signal_number, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) {
+      continue;
+    }
+    struct sigaction action {};
+    action.sa_handler = OnTerminatingSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+    state->caught[index] = true;
   }
   for (std::size_t i = 0; i < kJobSignals.size(); ++i) {
     sigaction(kJobSignals[i], nullptr, &state->previous_job[i]);
@@ -144,8 +169,10 @@ SignalGuard::SignalGuard(int terminal_fd, const termios& saved) {
 
 SignalGuard::~SignalGuard() {
   SignalState* state = g_state.load();
-  for (std::size_t i = 0; i < kTerminatingSignals.size(); ++i) {
-    sigaction(kTerminatingSignals[i], &state->previous_terminating[i], nullptr);
+  for (const int signal_number : TerminatingSignals()) {
+    const auto index = static_cast<std::size_t>(signal_number);
+    if (state->caught[index])
+      sigaction(signal_number, &state->previous_terminating[index], nullptr);
   }
   for (std::size_t i = 0; i < kJobSignals.size(); ++i) {
     sigaction(kJobSignals[i], &state->previous_job[i], nullptr);

@@ -7,9 +7,12 @@
 namespace host {
 
 // The signals that concern a program holding the terminal. A terminating or fatal signal
-// (SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL) gives the
-// terminal back, prints the last screen and then ends the process by the signal's own default
-// action, so the parent sees the real cause. SIGTSTP gives the terminal back before the stop;
+// (every signal whose default action ends the process: SIGTERM, SIGHUP, SIGINT, SIGSEGV,
+// SIGUSR1, SIGALRM, the real-time signals and the rest, but the ignored SIGPIPE and SIGXFSZ)
+// gives the terminal back, prints the last screen and then ends the process by the signal's
+// own default action, so the parent sees the real cause; a printer command still running is
+// told to stop first. One that was ignored when the
+// program started stays ignored. SIGTSTP gives the terminal back before the stop;
 // SIGCONT takes it again. Resizes and continues are posted to a pipe that the host's wait
 // polls, so the host redraws from its own code, not from a handler.
 //
