@@ -14,6 +14,7 @@
 
 #include "host/terminal/cp437.h"
 #include "host/terminal/picture.h"
+#include "host/terminal/terminal_capabilities.h"
 #include "host/terminal/terminal_signals.h"
 #include "pc/program_end.h"
 
@@ -110,6 +111,9 @@ bool TerminalHost::Start(std::string& error) {
     return false;
   }
   open_ = true;
+  graphics_ = options_.graphics != GraphicsProtocol::kAuto
+                  ? options_.graphics
+                  : ChooseProtocol(nullptr, ReadProcessEnvironment);
   // The Linux console's fonts lack the quadrant blocks; its pictures are drawn in ASCII.
   linux_console_ = std::string_view(type).starts_with("linux");
   // Raw: Ctrl-C, Ctrl-Z and Ctrl-S arrive as bytes, as keys do on a PC. The keys are read
@@ -313,16 +317,14 @@ void TerminalHost::ShowRequest(const ScreenLayout& layout) {
 }
 
 void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
-  const bool same =
-      picture_shown_ && !full_redraw_ && !request_shown_ &&
-      framebuffer.width == shown_picture_.width && framebuffer.height == shown_picture_.height &&
-      framebuffer.palette == shown_picture_.palette && framebuffer.pixels == shown_picture_.pixels;
+  const bool same = picture_shown_ && !full_redraw_ && !request_shown_ && painter_ &&
+                    painter_->LastPainted(framebuffer);
   if (same) return;
   if (!painter_) {
     painter_ = std::make_unique<PicturePainter>(
-        options_.graphics, charset_ == Charset::kUtf8 && !linux_console_
-                               ? PicturePainter::Symbols::kUnicodeBlocks
-                               : PicturePainter::Symbols::kAscii,
+        graphics_, charset_ == Charset::kUtf8 && !linux_console_
+                       ? PicturePainter::Symbols::kUnicodeBlocks
+                       : PicturePainter::Symbols::kAscii,
         colours_);
   }
   if (picture_shown_) {
@@ -343,7 +345,6 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
     geometry.cell_height_px = size.ws_ypixel / size.ws_row;
   }
   WriteToTerminal(painter_->Paint(framebuffer, geometry));
-  shown_picture_ = framebuffer;
   picture_shown_ = true;
   request_shown_ = false;
   full_redraw_ = false;

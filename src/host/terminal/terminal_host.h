@@ -106,7 +106,7 @@ class TerminalHost final : public pc::Host {
   std::uint32_t bells_rung_ = 0;
   std::unique_ptr<PicturePainter> painter_;
   bool picture_shown_ = false;
-  pc::Framebuffer shown_picture_;
+  GraphicsProtocol graphics_ = GraphicsProtocol::kSymbols;  // the protocol chosen at start-up
 
   KeyDecoder decoder_;
 };

@@ -1,0 +1,106 @@
+#include "host/terminal/picture_geometry.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace host {
+namespace {
+
+// A PC monitor's picture is 4 units wide for 3 high, whatever the mode's pixel count.
+constexpr int kMonitorWidthUnits = 4;
+constexpr int kMonitorHeightUnits = 3;
+
+struct Span {
+  int begin = 0;
+  int end = 0;
+};
+
+// The source coordinates each target coordinate covers: at least one, so enlarging repeats.
+std::vector<Span> SourceSpans(int source_size, int target_size) {
+  std::vector<Span> spans(static_cast<std::size_t>(target_size));
+  for (int t = 0; t < target_size; ++t) {
+    const auto begin = static_cast<int>(static_cast<long long>(t) * source_size / target_size);
+    auto end = static_cast<int>(static_cast<long long>(t + 1) * source_size / target_size);
+    spans[static_cast<std::size_t>(t)] = {begin, std::max(end, begin + 1)};
+  }
+  return spans;
+}
+
+}  // namespace
+
+PicturePlacement PlacePicture(const TerminalGeometry& terminal, PictureLimit limit) {
+  const bool cell_known = terminal.cell_width_px > 0 && terminal.cell_height_px > 0;
+  const long long cell_width = cell_known ? terminal.cell_width_px : kFallbackCellWidthPx;
+  const long long cell_height = cell_known ? terminal.cell_height_px : kFallbackCellHeightPx;
+  // An image that reaches the last row makes the terminal scroll when the cursor moves on
+  // below it, and the whole screen would move up a line.
+  const long long usable_rows = terminal.rows - 1;
+  if (usable_rows <= 0 || terminal.columns <= 0) return {};
+  long long row_limit = usable_rows;
+  long long column_limit = terminal.columns;
+  if (limit.rows > 0) row_limit = std::min<long long>(row_limit, limit.rows);
+  if (limit.columns > 0) column_limit = std::min<long long>(column_limit, limit.columns);
+
+  // Rows first: the tallest picture whose 4:3 width fits; rounding to whole cells keeps the
+  // shape within half a cell.
+  long long rows = row_limit;
+  long long columns =
+      (2 * rows * cell_height * kMonitorWidthUnits + cell_width * kMonitorHeightUnits) /
+      (2 * cell_width * kMonitorHeightUnits);
+  if (columns > column_limit) {
+    columns = column_limit;
+    rows = (2 * columns * cell_width * kMonitorHeightUnits + cell_height * kMonitorWidthUnits) /
+           (2 * cell_height * kMonitorWidthUnits);
+    rows = std::min(rows, row_limit);
+  }
+  if (rows <= 0 || columns <= 0) return {};
+  PicturePlacement placement;
+  placement.rows = static_cast<int>(rows);
+  placement.columns = static_cast<int>(columns);
+  placement.top_row = static_cast<int>((usable_rows - rows) / 2);
+  placement.left_column = static_cast<int>((terminal.columns - columns) / 2);
+  return placement;
+}
+
+std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int width,
+                                         int height) {
+  if (width <= 0 || height <= 0) return {};
+  const std::size_t target_width = static_cast<std::size_t>(width);
+  std::vector<std::uint8_t> out(target_width * static_cast<std::size_t>(height), 0);
+  if (framebuffer.width <= 0 || framebuffer.height <= 0) return out;
+  if (framebuffer.width == width && framebuffer.height == height) return framebuffer.pixels;
+
+  const std::vector<Span> columns = SourceSpans(framebuffer.width, width);
+  const std::vector<Span> rows = SourceSpans(framebuffer.height, height);
+  // Across first, then down: each source row once reduced to the target width.
+  std::vector<std::uint8_t> across(target_width * static_cast<std::size_t>(framebuffer.height));
+  for (int y = 0; y < framebuffer.height; ++y) {
+    const std::uint8_t* source =
+        framebuffer.pixels.data() + static_cast<std::size_t>(y) * framebuffer.width;
+    std::uint8_t* target = across.data() + static_cast<std::size_t>(y) * target_width;
+    for (std::size_t x = 0; x < target_width; ++x) {
+      target[x] = *std::max_element(source + columns[x].begin, source + columns[x].end);
+    }
+  }
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* target = out.data() + static_cast<std::size_t>(y) * target_width;
+    const Span span = rows[static_cast<std::size_t>(y)];
+    for (int source_y = span.begin; source_y < span.end; ++source_y) {
+      const std::uint8_t* source =
+          across.data() + static_cast<std::size_t>(source_y) * target_width;
+      for (std::size_t x = 0; x < target_width; ++x) target[x] = std::max(target[x], source[x]);
+    }
+  }
+  return out;
+}
+
+ScaledPixels::ScaledPixels(const pc::Framebuffer& framebuffer, int width, int height) {
+  if (framebuffer.width == width && framebuffer.height == height) {
+    view_ = framebuffer.pixels;
+  } else {
+    scaled_ = ScaleLitPixels(framebuffer, width, height);
+    view_ = scaled_;
+  }
+}
+
+}  // namespace host
