@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -56,12 +57,18 @@ std::string EncodePalettePng(std::span<const std::uint8_t> colours, int width, i
   png_set_compression_level(png, Z_BEST_SPEED);
   png_set_compression_buffer_size(png, kCompressionBufferBytes);
   png_write_info(png, info);
+  const std::size_t pairs = columns / 2;
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* pixels = colours.data() + static_cast<std::size_t>(y) * columns;
-    for (std::size_t x = 0; x < columns; x += 2) {
-      const unsigned high = pixels[x] & kColourNumberMask;
-      const unsigned low = x + 1 < columns ? pixels[x + 1] & kColourNumberMask : 0;
-      row[x / 2] = static_cast<png_byte>(high << 4 | low);
+    // An enlarged picture repeats rows: the packed row of the one above serves again.
+    if (y == 0 || !std::equal(pixels, pixels + columns, pixels - columns)) {
+      for (std::size_t i = 0; i < pairs; ++i) {
+        row[i] = static_cast<png_byte>((pixels[2 * i] & kColourNumberMask) << 4 |
+                                       (pixels[2 * i + 1] & kColourNumberMask));
+      }
+      if (columns % 2 != 0) {
+        row[pairs] = static_cast<png_byte>((pixels[columns - 1] & kColourNumberMask) << 4);
+      }
     }
     png_write_row(png, row.data());
   }

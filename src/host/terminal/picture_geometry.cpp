@@ -72,23 +72,36 @@ std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int
 
   const std::vector<Span> columns = SourceSpans(framebuffer.width, width);
   const std::vector<Span> rows = SourceSpans(framebuffer.height, height);
-  // Across first, then down: each source row once reduced to the target width.
-  std::vector<std::uint8_t> across(target_width * static_cast<std::size_t>(framebuffer.height));
-  for (int y = 0; y < framebuffer.height; ++y) {
+  // Enlarging across, every target pixel has one source pixel: a look-up.
+  const bool one_per_column = framebuffer.width <= width;
+  std::vector<int> column_source(target_width);
+  for (std::size_t x = 0; x < target_width; ++x) column_source[x] = columns[x].begin;
+  const auto reduce_across = [&](int source_y, std::uint8_t* target) {
     const std::uint8_t* source =
-        framebuffer.pixels.data() + static_cast<std::size_t>(y) * framebuffer.width;
-    std::uint8_t* target = across.data() + static_cast<std::size_t>(y) * target_width;
-    for (std::size_t x = 0; x < target_width; ++x) {
-      target[x] = *std::max_element(source + columns[x].begin, source + columns[x].end);
+        framebuffer.pixels.data() + static_cast<std::size_t>(source_y) * framebuffer.width;
+    if (one_per_column) {
+      for (std::size_t x = 0; x < target_width; ++x) target[x] = source[column_source[x]];
+    } else {
+      for (std::size_t x = 0; x < target_width; ++x) {
+        target[x] = *std::max_element(source + columns[x].begin, source + columns[x].end);
+      }
     }
-  }
+  };
+  // Down: the source rows of one target row are reduced across, then the highest of them
+  // taken; a target row with the same source rows as the one above is a copy of it (the
+  // spans of a reduction never overlap, so no source row is reduced twice).
+  std::vector<std::uint8_t> across(target_width);
   for (int y = 0; y < height; ++y) {
     std::uint8_t* target = out.data() + static_cast<std::size_t>(y) * target_width;
     const Span span = rows[static_cast<std::size_t>(y)];
-    for (int source_y = span.begin; source_y < span.end; ++source_y) {
-      const std::uint8_t* source =
-          across.data() + static_cast<std::size_t>(source_y) * target_width;
-      for (std::size_t x = 0; x < target_width; ++x) target[x] = std::max(target[x], source[x]);
+    if (y > 0 && span.begin == rows[static_cast<std::size_t>(y - 1)].begin) {
+      std::copy_n(target - target_width, target_width, target);
+      continue;
+    }
+    reduce_across(span.begin, target);
+    for (int source_y = span.begin + 1; source_y < span.end; ++source_y) {
+      reduce_across(source_y, across.data());
+      for (std::size_t x = 0; x < target_width; ++x) target[x] = std::max(target[x], across[x]);
     }
   }
   return out;
