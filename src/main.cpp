@@ -5,6 +5,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
   const std::unique_ptr<pc::ParallelPort> printer = host::MakePrinterPort(settings->printer);
   host::TerminalOptions options;
   options.graphics = settings->graphics;
+  const char* no_color = std::getenv("NO_COLOR");
+  options.monochrome = no_color != nullptr && *no_color != '\0';
   const auto terminal = host::TerminalHost::Open(options, error);
   if (!terminal) {
     std::fprintf(stderr, "%s: %s\n", kName, error.c_str());

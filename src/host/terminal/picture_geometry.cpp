@@ -74,11 +74,14 @@ std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int
   const std::vector<Span> rows = SourceSpans(framebuffer.height, height);
   // Enlarging across, every target pixel has one source pixel: a look-up.
   const bool one_per_column = framebuffer.width <= width;
-  std::vector<int> column_source(target_width);
-  for (std::size_t x = 0; x < target_width; ++x) column_source[x] = columns[x].begin;
+  std::vector<std::size_t> column_source(target_width);
+  for (std::size_t x = 0; x < target_width; ++x) {
+    column_source[x] = static_cast<std::size_t>(columns[x].begin);
+  }
   const auto reduce_across = [&](int source_y, std::uint8_t* target) {
     const std::uint8_t* source =
-        framebuffer.pixels.data() + static_cast<std::size_t>(source_y) * framebuffer.width;
+        framebuffer.pixels.data() +
+        static_cast<std::size_t>(source_y) * static_cast<std::size_t>(framebuffer.width);
     if (one_per_column) {
       for (std::size_t x = 0; x < target_width; ++x) target[x] = source[column_source[x]];
     } else {

@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "host/terminal/cp437.h"
 #include "host/terminal/picture.h"
 #include "host/terminal/terminal_capabilities.h"
+#include "host/terminal/terminal_query.h"
 #include "host/terminal/terminal_signals.h"
 #include "pc/program_end.h"
 
@@ -111,9 +113,6 @@ bool TerminalHost::Start(std::string& error) {
     return false;
   }
   open_ = true;
-  graphics_ = options_.graphics != GraphicsProtocol::kAuto
-                  ? options_.graphics
-                  : ChooseProtocol(nullptr, ReadProcessEnvironment);
   // The Linux console's fonts lack the quadrant blocks; its pictures are drawn in ASCII.
   linux_console_ = std::string_view(type).starts_with("linux");
   // Raw: Ctrl-C, Ctrl-Z and Ctrl-S arrive as bytes, as keys do on a PC. The keys are read
@@ -123,6 +122,7 @@ bool TerminalHost::Start(std::string& error) {
   nonl();
   typeahead(-1);
   leaveok(stdscr, FALSE);
+  AskTerminalWhatItShows();
 
   const char* codeset = nl_langinfo(CODESET);
   charset_ = std::strcmp(codeset, "UTF-8") == 0 ? Charset::kUtf8 : Charset::kAscii;
@@ -154,6 +154,29 @@ bool TerminalHost::Start(std::string& error) {
   return true;
 }
 
+void TerminalHost::AskTerminalWhatItShows() {
+  // tmux and screen answer the queries themselves and pass no image on: symbols there,
+  // without asking.
+  const bool multiplexer = InsideMultiplexer(ReadProcessEnvironment);
+  if (!multiplexer) {
+    const QueryOutcome outcome =
+        AskTerminal(options_.input_fd, options_.output_fd, decoder_, pc::RealClock());
+    answers_ = outcome.answers;
+    typed_at_start_ = outcome.keys;
+  }
+  graphics_ = options_.graphics != GraphicsProtocol::kAuto
+                  ? options_.graphics
+                  : ChooseProtocol(&answers_, ReadProcessEnvironment);
+  // The cell size where the terminal's size in pixels will not tell it: CSI 16 t, or the
+  // text area of CSI 14 t over the cells.
+  if (answers_.cell_width_px > 0 && answers_.cell_height_px > 0) {
+    answered_cell_ = {answers_.cell_width_px, answers_.cell_height_px};
+  } else if (answers_.text_width_px > 0 && answers_.text_height_px > 0 && COLS > 0 &&
+             LINES > 0) {
+    answered_cell_ = {answers_.text_width_px / COLS, answers_.text_height_px / LINES};
+  }
+}
+
 TerminalHost::~TerminalHost() { Close(nullptr); }
 
 void TerminalHost::Shutdown(const pc::TextVideo& last_screen) { Close(&last_screen); }
@@ -182,6 +205,7 @@ void TerminalHost::WriteToTerminal(const std::string& bytes) {
 // Keys.
 
 void TerminalHost::WaitForKey(pc::Machine& machine) {
+  DeliverKeysTypedAtStart(machine);
   Refresh(machine);
   while (machine.keyboard.empty()) {
     if (WaitForInput(machine, TimeoutUntilKeyDeadline(machine.clock().NowMs(), -1))) continue;
@@ -191,6 +215,7 @@ void TerminalHost::WaitForKey(pc::Machine& machine) {
 
 void TerminalHost::PollKeys(pc::Machine& machine) {
   if (!open_) return;
+  DeliverKeysTypedAtStart(machine);
   pollfd terminal{options_.input_fd, POLLIN, 0};
   if (poll(&terminal, 1, 0) > 0) ReadKeys(machine);
   ExpireKeys(machine);
@@ -253,6 +278,11 @@ void TerminalHost::ReadKeys(pc::Machine& machine) {
 
 void TerminalHost::ExpireKeys(pc::Machine& machine) {
   Deliver(decoder_.Expire(machine.clock().NowMs()), machine);
+}
+
+void TerminalHost::DeliverKeysTypedAtStart(pc::Machine& machine) {
+  if (typed_at_start_.empty()) return;
+  Deliver(std::exchange(typed_at_start_, {}), machine);
 }
 
 void TerminalHost::Deliver(const std::vector<DecodedKey>& keys, pc::Machine& machine) {
@@ -325,7 +355,7 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
         graphics_, charset_ == Charset::kUtf8 && !linux_console_
                        ? PicturePainter::Symbols::kUnicodeBlocks
                        : PicturePainter::Symbols::kAscii,
-        colours_);
+        colours_, options_.monochrome ? PictureColouring::kMonochrome : PictureColouring::kColour);
   }
   if (picture_shown_) {
     WriteToTerminal(painter_->Erase());
@@ -341,8 +371,17 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
   winsize size{};
   TerminalGeometry geometry{COLS, LINES, 0, 0};
   if (ioctl(options_.output_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    // Whole cells: xterm counts its border of 2 pixels each side in.
     geometry.cell_width_px = size.ws_xpixel / size.ws_col;
     geometry.cell_height_px = size.ws_ypixel / size.ws_row;
+  }
+  if (geometry.cell_width_px <= 0 || geometry.cell_height_px <= 0) {
+    geometry.cell_width_px = answered_cell_.width_px;
+    geometry.cell_height_px = answered_cell_.height_px;
+  }
+  if (graphics_ == GraphicsProtocol::kSixel) {
+    geometry.max_image_width_px = answers_.max_sixel_width_px;
+    geometry.max_image_height_px = answers_.max_sixel_height_px;
   }
   WriteToTerminal(painter_->Paint(framebuffer, geometry));
   picture_shown_ = true;

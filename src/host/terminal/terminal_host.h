@@ -12,7 +12,9 @@
 #include "host/terminal/colours.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/last_screen.h"
+#include "host/terminal/picture_geometry.h"
 #include "host/terminal/screen_layout.h"
+#include "host/terminal/terminal_capabilities.h"
 #include "pc/framebuffer.h"
 #include "pc/host.h"
 #include "pc/machine.h"
@@ -29,6 +31,8 @@ struct TerminalOptions {
   // The terminal type; nullptr takes TERM from the environment.
   const char* terminal_type = nullptr;
   GraphicsProtocol graphics = GraphicsProtocol::kAuto;
+  // Pictures in black and white (NO_COLOR set): the background black, all else white.
+  bool monochrome = false;
 };
 
 // The emulated PC shown in a real terminal: the text screen drawn cell by cell through
@@ -62,6 +66,8 @@ class TerminalHost final : public pc::Host {
 
   explicit TerminalHost(const TerminalOptions& options);
   bool Start(std::string& error);
+  // Asks the terminal which pictures it shows and its sizes, and picks the protocol.
+  void AskTerminalWhatItShows();
   void Close(const pc::TextVideo* last_screen);
 
   void HandleEvents();
@@ -70,6 +76,8 @@ class TerminalHost final : public pc::Host {
   void ReadKeys(pc::Machine& machine);
   void ExpireKeys(pc::Machine& machine);
   void Deliver(const std::vector<DecodedKey>& keys, pc::Machine& machine);
+  // The keys typed while the terminal answered, before any typed later.
+  void DeliverKeysTypedAtStart(pc::Machine& machine);
   // `timeout_ms` shortened to the moment a held-back Escape becomes a key.
   int TimeoutUntilKeyDeadline(std::uint64_t now_ms, int timeout_ms) const;
 
@@ -107,8 +115,11 @@ class TerminalHost final : public pc::Host {
   std::unique_ptr<PicturePainter> painter_;
   bool picture_shown_ = false;
   GraphicsProtocol graphics_ = GraphicsProtocol::kSymbols;  // the protocol chosen at start-up
+  TerminalAnswers answers_;                                  // what the terminal said
+  CellSize answered_cell_;  // the cell size from the answers; 0 when they gave none
 
   KeyDecoder decoder_;
+  std::vector<DecodedKey> typed_at_start_;
 };
 
 }  // namespace host
