@@ -10,14 +10,9 @@ namespace {
 constexpr int kMonitorWidthUnits = 4;
 constexpr int kMonitorHeightUnits = 3;
 
-struct Span {
-  int begin = 0;
-  int end = 0;
-};
-
 // The source coordinates each target coordinate covers: at least one, so enlarging repeats.
-std::vector<Span> SourceSpans(int source_size, int target_size) {
-  std::vector<Span> spans(static_cast<std::size_t>(target_size));
+std::vector<PixelSpan> SourceSpans(int source_size, int target_size) {
+  std::vector<PixelSpan> spans(static_cast<std::size_t>(target_size));
   for (int t = 0; t < target_size; ++t) {
     const auto begin = static_cast<int>(static_cast<long long>(t) * source_size / target_size);
     auto end = static_cast<int>(static_cast<long long>(t + 1) * source_size / target_size);
@@ -62,6 +57,56 @@ PicturePlacement PlacePicture(const TerminalGeometry& terminal, PictureLimit lim
   return placement;
 }
 
+LitRowScaler::LitRowScaler(const pc::Framebuffer& framebuffer, int width, int height)
+    : framebuffer_(framebuffer),
+      width_(static_cast<std::size_t>(std::max(width, 0))),
+      columns_(SourceSpans(framebuffer.width, std::max(width, 0))),
+      rows_(SourceSpans(framebuffer.height, std::max(height, 0))),
+      one_per_column_(framebuffer.width <= width),
+      across_(width_) {
+  if (!one_per_column_) return;
+  // Enlarging across, the target pixels of one source pixel are a run: where each begins.
+  target_begin_.assign(static_cast<std::size_t>(framebuffer.width) + 1, width_);
+  for (std::size_t x = width_; x-- > 0;) {
+    target_begin_[static_cast<std::size_t>(columns_[x].begin)] = x;
+  }
+}
+
+bool LitRowScaler::RepeatsRowAbove(int y) const {
+  return y > 0 && rows_[static_cast<std::size_t>(y)].begin ==
+                      rows_[static_cast<std::size_t>(y - 1)].begin;
+}
+
+void LitRowScaler::ReduceAcross(int source_y, std::uint8_t* target) const {
+  const std::uint8_t* source =
+      framebuffer_.pixels.data() +
+      static_cast<std::size_t>(source_y) * static_cast<std::size_t>(framebuffer_.width);
+  if (one_per_column_) {
+    // Each source pixel fills the target pixels it covers; a plot is mostly background, so
+    // only lit pixels are written over a blank row.
+    std::fill_n(target, width_, std::uint8_t{0});
+    for (std::size_t x = 0; x + 1 < target_begin_.size(); ++x) {
+      if (source[x] != 0) {
+        std::fill(target + target_begin_[x], target + target_begin_[x + 1], source[x]);
+      }
+    }
+  } else {
+    for (std::size_t x = 0; x < width_; ++x) {
+      target[x] = *std::max_element(source + columns_[x].begin, source + columns_[x].end);
+    }
+  }
+}
+
+void LitRowScaler::Row(int y, std::uint8_t* target) {
+  // The source rows of one target row are reduced across, then the highest of them taken.
+  const PixelSpan span = rows_[static_cast<std::size_t>(y)];
+  ReduceAcross(span.begin, target);
+  for (int source_y = span.begin + 1; source_y < span.end; ++source_y) {
+    ReduceAcross(source_y, across_.data());
+    for (std::size_t x = 0; x < width_; ++x) target[x] = std::max(target[x], across_[x]);
+  }
+}
+
 std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int width,
                                          int height) {
   if (width <= 0 || height <= 0) return {};
@@ -69,42 +114,15 @@ std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int
   std::vector<std::uint8_t> out(target_width * static_cast<std::size_t>(height), 0);
   if (framebuffer.width <= 0 || framebuffer.height <= 0) return out;
   if (framebuffer.width == width && framebuffer.height == height) return framebuffer.pixels;
-
-  const std::vector<Span> columns = SourceSpans(framebuffer.width, width);
-  const std::vector<Span> rows = SourceSpans(framebuffer.height, height);
-  // Enlarging across, every target pixel has one source pixel: a look-up.
-  const bool one_per_column = framebuffer.width <= width;
-  std::vector<std::size_t> column_source(target_width);
-  for (std::size_t x = 0; x < target_width; ++x) {
-    column_source[x] = static_cast<std::size_t>(columns[x].begin);
-  }
-  const auto reduce_across = [&](int source_y, std::uint8_t* target) {
-    const std::uint8_t* source =
-        framebuffer.pixels.data() +
-        static_cast<std::size_t>(source_y) * static_cast<std::size_t>(framebuffer.width);
-    if (one_per_column) {
-      for (std::size_t x = 0; x < target_width; ++x) target[x] = source[column_source[x]];
-    } else {
-      for (std::size_t x = 0; x < target_width; ++x) {
-        target[x] = *std::max_element(source + columns[x].begin, source + columns[x].end);
-      }
-    }
-  };
-  // Down: the source rows of one target row are reduced across, then the highest of them
-  // taken; a target row with the same source rows as the one above is a copy of it (the
-  // spans of a reduction never overlap, so no source row is reduced twice).
-  std::vector<std::uint8_t> across(target_width);
+  // A target row with the same source rows as the one above is a copy of it (the spans of a
+  // reduction never overlap, so no source row is reduced twice).
+  LitRowScaler scaler(framebuffer, width, height);
   for (int y = 0; y < height; ++y) {
     std::uint8_t* target = out.data() + static_cast<std::size_t>(y) * target_width;
-    const Span span = rows[static_cast<std::size_t>(y)];
-    if (y > 0 && span.begin == rows[static_cast<std::size_t>(y - 1)].begin) {
+    if (scaler.RepeatsRowAbove(y)) {
       std::copy_n(target - target_width, target_width, target);
-      continue;
-    }
-    reduce_across(span.begin, target);
-    for (int source_y = span.begin + 1; source_y < span.end; ++source_y) {
-      reduce_across(source_y, across.data());
-      for (std::size_t x = 0; x < target_width; ++x) target[x] = std::max(target[x], across[x]);
+    } else {
+      scaler.Row(y, target);
     }
   }
   return out;

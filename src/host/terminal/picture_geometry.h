@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -55,6 +56,35 @@ PicturePlacement PlacePicture(const TerminalGeometry& terminal, PictureLimit lim
 // pixel thick (colour number 0 being the background) survives any reduction; enlarging
 // repeats pixels.
 std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int width, int height);
+
+// The first source pixel and the one past the last that a target pixel covers, each way.
+struct PixelSpan {
+  int begin = 0;
+  int end = 0;
+};
+
+// The framebuffer scaled as ScaleLitPixels scales it, one target row at a time, for encoders
+// that write rows as they go. Target rows whose source rows are the same as the row above's
+// (as enlarging gives) are equal to it.
+class LitRowScaler {
+ public:
+  // `framebuffer` must not be empty and must outlive the scaler.
+  LitRowScaler(const pc::Framebuffer& framebuffer, int width, int height);
+  bool RepeatsRowAbove(int y) const;
+  // Writes target row `y`, `width` colour numbers, to `target`.
+  void Row(int y, std::uint8_t* target);
+
+ private:
+  void ReduceAcross(int source_y, std::uint8_t* target) const;
+
+  const pc::Framebuffer& framebuffer_;
+  std::size_t width_;
+  std::vector<PixelSpan> columns_;
+  std::vector<PixelSpan> rows_;
+  bool one_per_column_;  // enlarging across: each target pixel has one source pixel
+  std::vector<std::size_t> target_begin_;  // enlarging: the first target pixel of each source one
+  std::vector<std::uint8_t> across_;
+};
 
 // The framebuffer's colour numbers at a size, as ScaleLitPixels gives them; the framebuffer's
 // own pixels, not a copy, when the size is already the same.
