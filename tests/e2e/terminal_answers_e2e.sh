@@ -77,8 +77,8 @@ def check(label, condition, detail=""):
         print(f"FAIL: {label} {detail}")
 
 
-def plot_session(session, typed_name=False):
-    """From the first prompt to the end: the plot shown, then Quit."""
+def to_menu(session, typed_name=False):
+    """From the first prompt to the menu after the plot was shown."""
     if not typed_name:
         session.wait(b"name:")
         session.type(b"iris.dat\r")
@@ -90,6 +90,11 @@ def plot_session(session, typed_name=False):
     time.sleep(0.3)
     session.type(b" ")
     session.wait(b"Operation")
+
+
+def plot_session(session, typed_name=False):
+    """From the first prompt to the end: the plot shown, then Quit."""
+    to_menu(session, typed_name)
     session.type(b"q")
     return session.finish()
 
@@ -148,16 +153,7 @@ session = Session("xterm")
 try:
     session.wait(QUERIES_END)
     session.type(DA1_ONLY)
-    session.wait(b"name:")
-    session.type(b"iris.dat\r")
-    session.wait(b"Y variables")
-    session.type(b"1,2,3\r4\rSepal\rPetal\rIris\r\r\r")
-    session.wait(b"display graphics")
-    session.type(b" ")
-    session.wait(b"\x1b[?25l")
-    time.sleep(0.3)
-    session.type(b" ")
-    session.wait(b"Operation")
+    to_menu(session)
     session.type(b"\x1bP1;2q#0\x1b\\\x1b[<0;10;5M")
     ended = select.select([session.fd], [], [], 0.5)[0] and not os.read(session.fd, 65536)
     check("a DCS string at the menu", not ended, ": the program ended")
