@@ -14,7 +14,7 @@
 #
 #   bench/real_terminals.sh [BUILD-FOLDER] [OUTPUT-FOLDER]
 #   TERMINALS="xterm-vt340 foot ..."   only these (default: all seven)
-# The screenshots and output logs land in OUTPUT-FOLDER (default /tmp/kelvoran-real-terminals),
+# The screenshots (the plot, and the menu after it) and output logs land in OUTPUT-FOLDER (default /tmp/kelvoran-real-terminals),
 # named after each terminal; the table is printed in Markdown.
 set -eu
 build=$(cd "${1:-build}" && pwd)
@@ -79,7 +79,9 @@ run() {
   sleep 2
   import -window root "$output/$name.png"
   xdotool key space
-  sleep 0.5
+  sleep 1
+  # The menu over the text screen: no picture may be left behind.
+  import -window root "$output/$name-menu.png"
   xdotool key q
   sleep 1
   kill "$terminal_pid" 2>/dev/null || true
