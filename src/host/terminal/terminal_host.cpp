@@ -156,10 +156,11 @@ bool TerminalHost::Start(std::string& error) {
 
 void TerminalHost::AskTerminalWhatItShows() {
   // tmux and screen answer the queries themselves and pass no image on: symbols there,
-  // without asking. A protocol forced by KELVORAN_GRAPHICS is not asked about either, so
-  // that it costs nothing where no terminal answers (a pseudo-terminal of a script).
+  // without asking. The Linux console shows no image and would print the strings it does
+  // not know. A protocol forced by KELVORAN_GRAPHICS is not asked about either, so that it
+  // costs nothing where no terminal answers (a pseudo-terminal of a script).
   const bool multiplexer = InsideMultiplexer(ReadProcessEnvironment);
-  if (!multiplexer && options_.graphics == GraphicsProtocol::kAuto) {
+  if (!multiplexer && !linux_console_ && options_.graphics == GraphicsProtocol::kAuto) {
     const QueryOutcome outcome =
         AskTerminal(options_.input_fd, options_.output_fd, decoder_, pc::RealClock());
     answers_ = outcome.answers;
