@@ -1,5 +1,5 @@
 // The cost of one redraw of the graphics screen in the terminal: Paint of a plot-like picture
-// as sixels and as symbols. Run with `taskset -c 0,1` to see it on two cores.
+// in each protocol. Run with `taskset -c 0,1` to see it on two cores.
 
 #include <benchmark/benchmark.h>
 
@@ -98,6 +98,7 @@ void Resize(benchmark::State& state, host::GraphicsProtocol protocol,
 using host::GraphicsProtocol;
 constexpr host::TerminalGeometry k80x25{80, 25, 0, 0};
 constexpr host::TerminalGeometry k80x25Of8x16{80, 25, 8, 16};
+constexpr host::TerminalGeometry k80x25Of9x20{80, 25, 9, 20};
 constexpr host::TerminalGeometry k200x60Of10x20{200, 60, 10, 20};
 
 BENCHMARK_CAPTURE(Paint, sixel_640x480, GraphicsProtocol::kSixel, 640, 480, k80x25)
@@ -124,6 +125,15 @@ BENCHMARK_CAPTURE(Resize, symbols_80x25, GraphicsProtocol::kSymbols, k80x25)
 BENCHMARK_CAPTURE(Resize, symbols_200x60, GraphicsProtocol::kSymbols, k200x60Of10x20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Paint, kitty_640x480, GraphicsProtocol::kKitty, 640, 480, k80x25)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paint, kitty_640x480_cells_9x20, GraphicsProtocol::kKitty, 640, 480,
+                  k80x25Of9x20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paint, kitty_640x480_200x60, GraphicsProtocol::kKitty, 640, 480, k200x60Of10x20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paint, iterm_640x480, GraphicsProtocol::kIterm, 640, 480, k80x25)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paint, iterm_640x480_200x60, GraphicsProtocol::kIterm, 640, 480, k200x60Of10x20)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

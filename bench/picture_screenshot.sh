@@ -12,7 +12,8 @@ trap 'kill "$xterm_pid" "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 cmake --build "$build" --target kelvoran_host_terminal >/dev/null
 c++ -std=c++20 -O2 -I"$source_dir/src" "$source_dir/bench/picture_show.cpp" \
-  "$build/src/host/terminal/libkelvoran_host_terminal.a" $(pkg-config --cflags --libs chafa) \
+  "$build/src/host/terminal/libkelvoran_host_terminal.a" "$build/src/host/libkelvoran_host.a" \
+  $(pkg-config --cflags --libs zlib) \
   -o "$work/picture_show"
 
 display=:99

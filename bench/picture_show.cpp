@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "host/terminal/picture.h"
+#include "host/terminal/terminal_capabilities.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ host::GraphicsProtocol ProtocolNamed(const char* name) {
   if (std::strcmp(name, "kitty") == 0) return GraphicsProtocol::kKitty;
   if (std::strcmp(name, "iterm") == 0) return GraphicsProtocol::kIterm;
   if (std::strcmp(name, "symbols") == 0) return GraphicsProtocol::kSymbols;
-  return GraphicsProtocol::kAuto;
+  // auto: as the environment tells, the terminal is not asked here.
+  return host::ChooseProtocol(nullptr, host::ReadProcessEnvironment);
 }
 
 void Line(pc::Framebuffer& fb, int x0, int y0, int x1, int y1, std::uint8_t colour) {

@@ -3,8 +3,8 @@
 # apt-get when run as root, else a message naming the packages to install.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libncurses-dev libchafa-dev libglib2.0-dev
-  libpng-dev libgtest-dev libgmock-dev libbenchmark-dev tmux)
+packages=(build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev
+  libgtest-dev libgmock-dev libbenchmark-dev tmux)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(strace locales procps)
   # The layout check is pinned to Debian 12's clang-format (14).

@@ -13,7 +13,7 @@ if grep -rnE '^#include "(\.|/)' . --include='*.h' --include='*.cpp' --include='
   echo "layering: an include by a relative or absolute path reaches past the include roots"
   status=1
 fi
-if grep -rlE '#include <(ncurses|curses|chafa|termios)' . | grep -v '^./host/terminal/'; then
+if grep -rlE '#include <(ncurses|curses|termios)' . | grep -v '^./host/terminal/'; then
   echo "layering: terminal libraries outside host/terminal"
   status=1
 fi

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 #include "host/cp437.h"
 
@@ -153,55 +154,118 @@ std::optional<pc::KeyWord> LookUpSequence(std::string_view sequence) {
   return std::nullopt;
 }
 
-// "[1;5A" -> "[A", "[3;5~" -> "[3~", "O5P" -> "OP": the key without its modifiers.
+// "[1;5A" -> "[A", "[3;5~" -> "[3~", "O5P" -> "OP": the key without its modifiers. A
+// modifier comes as the second parameter after a first of 1, or alone after SS3; other
+// parameters belong to a report (a cursor position "[12;5R" is no Shift-F3), which gives
+// an empty string.
 std::string WithoutModifiers(std::string_view sequence) {
   const char introducer = sequence.front();
   const char final_byte = sequence.back();
   std::string_view parameters = sequence.substr(1, sequence.size() - 2);
   if (introducer == '[' && parameters.starts_with('[')) return std::string(sequence);
   std::string out(1, introducer);
-  if (final_byte == '~') out += parameters.substr(0, parameters.find(';'));
+  if (final_byte == '~') {
+    out += parameters.substr(0, parameters.find(';'));
+  } else if (introducer == '[' && !parameters.empty() && !parameters.starts_with("1;")) {
+    return {};
+  }
   out += final_byte;
   return out;
 }
 
 enum class Scan { kComplete, kIncomplete };
 
-// Length of the escape sequence at the start of `bytes` (which starts with ESC), or
-// kIncomplete when more bytes are needed to know. A CSI sequence ends at its final byte
-// (40h-7Eh); the Linux console's F1-F5 are ESC [ [ and one letter; SS3 takes digits of a
-// modifier and one final byte.
-Scan SequenceLength(std::string_view bytes, std::size_t& length) {
-  if (bytes.size() < 2) return Scan::kIncomplete;
-  if (bytes[1] == '[') {
-    if (bytes.size() >= 3 && bytes[2] == '[') {
-      if (bytes.size() < 4) return Scan::kIncomplete;
-      length = 4;
+// What an escape sequence is.
+enum class SequenceKind {
+  kKey,    // a key's sequence, the Escape key or Alt and a key
+  kReply,  // the terminal's own: a control string, a report, a mouse event
+};
+
+struct Sequence {
+  std::size_t length = 0;
+  SequenceKind kind = SequenceKind::kKey;
+};
+
+// ESC P (DCS), ESC ] (OSC), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) open a control string
+// that runs to ST (ESC \); an OSC may end with BEL instead, as xterm's answers do.
+bool OpensControlString(char byte) {
+  return byte == 'P' || byte == ']' || byte == '_' || byte == '^' || byte == 'X';
+}
+
+// A CSI whose parameters begin with one of these is a report (device attributes "?62;c",
+// SGR mouse "<0;3;4M", graphics attributes "?2;0;480;325S"): no key sends one.
+bool IsPrivateMarker(char byte) { return byte >= '<' && byte <= '?'; }
+
+// The X10 mouse report is CSI M and three raw bytes: button, column and row.
+constexpr std::size_t kX10MouseLength = 6;
+
+Scan ScanControlString(std::string_view bytes, Sequence& sequence) {
+  sequence.kind = SequenceKind::kReply;
+  const bool bell_ends = bytes[1] == ']';
+  for (std::size_t i = 2; i < bytes.size(); ++i) {
+    if (bell_ends && bytes[i] == '\a') {
+      sequence.length = i + 1;
       return Scan::kComplete;
     }
-    for (std::size_t i = 2; i < bytes.size(); ++i) {
-      const auto byte = static_cast<std::uint8_t>(bytes[i]);
-      if (byte >= 0x40 && byte <= 0x7E) {
-        length = i + 1;
-        return Scan::kComplete;
-      }
-      if (byte < 0x20 || byte > 0x3F) {  // not a parameter or intermediate: a broken sequence
-        length = i;
-        return Scan::kComplete;
-      }
+    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '\\') {
+      sequence.length = i + 2;
+      return Scan::kComplete;
     }
-    return Scan::kIncomplete;
+  }
+  return Scan::kIncomplete;
+}
+
+Scan ScanCsi(std::string_view bytes, Sequence& sequence) {
+  if (bytes.size() >= 3 && bytes[2] == '[') {
+    if (bytes.size() < 4) return Scan::kIncomplete;
+    sequence.length = 4;
+    return Scan::kComplete;
+  }
+  if (bytes.size() >= 3 && bytes[2] == 'M') {
+    sequence.kind = SequenceKind::kReply;
+    if (bytes.size() < kX10MouseLength) return Scan::kIncomplete;
+    sequence.length = kX10MouseLength;
+    return Scan::kComplete;
+  }
+  if (bytes.size() >= 3 && IsPrivateMarker(bytes[2])) sequence.kind = SequenceKind::kReply;
+  for (std::size_t i = 2; i < bytes.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(bytes[i]);
+    if (byte >= 0x40 && byte <= 0x7E) {
+      sequence.length = i + 1;
+      return Scan::kComplete;
+    }
+    if (byte < 0x20 || byte > 0x3F) {  // not a parameter or intermediate: a broken sequence
+      sequence.length = i;
+      return Scan::kComplete;
+    }
+  }
+  return Scan::kIncomplete;
+}
+
+// The escape sequence at the start of `bytes` (which starts with ESC), or kIncomplete when
+// more bytes are needed to know; `sequence.kind` is already known for an unfinished one
+// once its first bytes tell. A CSI sequence ends at its final byte (40h-7Eh); the Linux
+// console's F1-F5 are ESC [ [ and one letter; SS3 takes digits of a modifier and one final
+// byte.
+Scan ScanSequence(std::string_view bytes, Sequence& sequence) {
+  sequence = {};
+  if (bytes.size() < 2) return Scan::kIncomplete;
+  if (bytes[1] == '[') return ScanCsi(bytes, sequence);
+  // ESC and the string's introducer alone is Alt and that key until more bytes come.
+  if (OpensControlString(bytes[1])) {
+    if (bytes.size() < 3) return Scan::kIncomplete;
+    return ScanControlString(bytes, sequence);
   }
   if (bytes[1] == 'O') {
     std::size_t i = 2;
     while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
     if (i >= bytes.size()) return Scan::kIncomplete;
-    length = i + 1;
+    sequence.length = i + 1;
     return Scan::kComplete;
   }
   // ESC ESC is the Escape key, then whatever the second one starts; ESC and any other byte
   // is Alt and that key.
-  length = bytes[1] == '\x1b' ? 1 : 2;
+  sequence.length = bytes[1] == '\x1b' ? 1 : 2;
   return Scan::kComplete;
 }
 
@@ -218,20 +282,31 @@ std::size_t Utf8Length(std::uint8_t byte) {
 std::vector<DecodedKey> KeyDecoder::Feed(std::string_view bytes, std::uint64_t now_ms) {
   if (pending_.empty()) pending_since_ms_ = now_ms;
   pending_ += bytes;
+  const std::size_t fed = pending_.size();
   std::vector<DecodedKey> keys;
   Decode(false, keys);
+  // What is left began in these bytes: its time starts now.
+  if (pending_.size() < fed) pending_since_ms_ = now_ms;
   return keys;
 }
 
 std::vector<DecodedKey> KeyDecoder::Expire(std::uint64_t now_ms) {
   std::vector<DecodedKey> keys;
-  if (!pending_.empty() && now_ms >= pending_since_ms_ + kEscapeTimeoutMs) Decode(true, keys);
+  const auto deadline = deadline_ms();
+  if (deadline && now_ms >= *deadline) Decode(true, keys);
   return keys;
 }
 
 std::optional<std::uint64_t> KeyDecoder::deadline_ms() const {
   if (pending_.empty()) return std::nullopt;
-  return pending_since_ms_ + kEscapeTimeoutMs;
+  return pending_since_ms_ + (pending_is_reply_ ? kReplyTimeoutMs : kEscapeTimeoutMs);
+}
+
+std::vector<std::string> KeyDecoder::TakeReplies() { return std::exchange(replies_, {}); }
+
+void KeyDecoder::KeepReply(std::string_view reply) {
+  if (replies_.size() >= kMaxKeptReplies) replies_.erase(replies_.begin());
+  replies_.emplace_back(reply);
 }
 
 void KeyDecoder::Decode(bool force, std::vector<DecodedKey>& keys) {
@@ -240,12 +315,25 @@ void KeyDecoder::Decode(bool force, std::vector<DecodedKey>& keys) {
     const std::string_view rest = std::string_view(pending_).substr(at);
     const auto byte = static_cast<std::uint8_t>(rest.front());
     if (byte == pc::character::kEscape) {
-      std::size_t length = 0;
-      if (SequenceLength(rest, length) == Scan::kIncomplete) {
-        if (!force) break;
-        length = 1;  // the time is up: it was the Escape key, and what follows is typed
+      Sequence sequence;
+      if (ScanSequence(rest, sequence) == Scan::kIncomplete) {
+        if (!force) {
+          pending_is_reply_ = sequence.kind == SequenceKind::kReply;
+          break;
+        }
+        if (sequence.kind == SequenceKind::kReply) {
+          // A string that never ended: dropped whole, and nothing of it typed.
+          at = pending_.size();
+          break;
+        }
+        // The time is up: ESC and a string's introducer alone was Alt and that key; anything
+        // else was the Escape key, and what follows is typed.
+        sequence.length = rest.size() == 2 && OpensControlString(rest[1]) ? 2 : 1;
       }
-      if (length == 1) {
+      const std::size_t length = sequence.length;
+      if (sequence.kind == SequenceKind::kReply) {
+        KeepReply(rest.substr(0, length));
+      } else if (length == 1) {
         keys.push_back({DecodedKey::Kind::kKey, pc::key::kEscape});
       } else if (length == 2 && rest[1] != '[' && rest[1] != 'O') {
         if (const auto key = AltKey(static_cast<std::uint8_t>(rest[1]))) {
@@ -253,6 +341,8 @@ void KeyDecoder::Decode(bool force, std::vector<DecodedKey>& keys) {
         }
       } else if (const auto key = LookUpSequence(WithoutModifiers(rest.substr(1, length - 1)))) {
         keys.push_back({DecodedKey::Kind::kKey, *key});
+      } else if (rest[1] == '[') {
+        KeepReply(rest.substr(0, length));  // a report without a marker, as "8;25;80t"
       }
       at += length;
       force = false;
@@ -290,6 +380,7 @@ void KeyDecoder::Decode(bool force, std::vector<DecodedKey>& keys) {
     at += length;
   }
   pending_.erase(0, at);
+  if (pending_.empty()) pending_is_reply_ = false;
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,11 +22,20 @@ struct DecodedKey {
 // Turns the bytes a terminal sends into PC key words. A pure function of the bytes and the
 // time they arrived: an Escape byte may start a key's sequence or be the Escape key itself,
 // and only the time that passes without a further byte tells the two apart.
+//
+// What the terminal sends of its own accord or in answer to a query (DCS, OSC, APC, PM and
+// SOS strings, CSI reports with a private marker, mouse reports) is never typed: each is
+// taken out whole, also when it arrives in pieces, and kept for `TakeReplies`.
 class KeyDecoder {
  public:
   // How long a lone Escape waits for the rest of a sequence. Terminals send a key's bytes in
   // one write, so a few tens of milliseconds are plenty, and still too short for a person.
   static constexpr std::uint64_t kEscapeTimeoutMs = 25;
+  // How long a terminal's string that has begun may take to end before it is dropped: its
+  // bytes are never typed, however long it stays unfinished.
+  static constexpr std::uint64_t kReplyTimeoutMs = 1000;
+  // The most replies kept until taken; older ones are dropped.
+  static constexpr std::size_t kMaxKeptReplies = 32;
 
   // Takes bytes read at `now_ms`; returns the keys they complete.
   std::vector<DecodedKey> Feed(std::string_view bytes, std::uint64_t now_ms);
@@ -33,13 +43,20 @@ class KeyDecoder {
   std::vector<DecodedKey> Expire(std::uint64_t now_ms);
   // When Expire will have something to do; nullopt while no bytes are held back.
   std::optional<std::uint64_t> deadline_ms() const;
+  // The terminal's strings and reports taken out of the keys since the last call, whole
+  // (ESC and terminator included), in the order they came.
+  std::vector<std::string> TakeReplies();
 
  private:
   // Decodes what is pending; an unfinished sequence stays pending unless `force` is set.
   void Decode(bool force, std::vector<DecodedKey>& keys);
+  void KeepReply(std::string_view reply);
 
   std::string pending_;
   std::uint64_t pending_since_ms_ = 0;
+  // The pending bytes begin a terminal's string or report, not a key.
+  bool pending_is_reply_ = false;
+  std::vector<std::string> replies_;
 };
 
 }  // namespace host

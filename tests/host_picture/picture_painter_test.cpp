@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -201,7 +199,7 @@ TEST(PicturePainterTest, EraseDeletesKittyPlacementsOnly) {
     GraphicsProtocol protocol;
     std::string erase;
   } cases[] = {
-      {GraphicsProtocol::kKitty, "\x1b_Ga=d\x1b\\"},
+      {GraphicsProtocol::kKitty, "\x1b_Ga=d,d=A,q=2\x1b\\"},
       {GraphicsProtocol::kSixel, ""},
       {GraphicsProtocol::kIterm, ""},
       {GraphicsProtocol::kSymbols, ""},
@@ -272,60 +270,6 @@ TEST(PicturePainterTest, RepaintsAChangedPictureAndReusesAnUnchangedOne) {
   for (int y = 4; y < image.height - 4; ++y) lit_in_middle_column += image.at(image.width / 2, y);
   EXPECT_GT(lit_in_middle_column, 0) << "the new line is not in the repainted picture";
   EXPECT_EQ(painter.Paint(FrameOnly(640, 480), {80, 25, 10, 20}), first);
-}
-
-// Sets environment variables for one test and puts the old values back.
-class ScopedEnvironment {
- public:
-  void Set(const char* name, const char* value) {
-    Remember(name);
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  void Remember(const char* name) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-  }
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
-TEST(PicturePainterTest, AutoFollowsTheTerminalFoundInTheEnvironment) {
-  const struct {
-    const char* term;
-    const char* term_program;
-    GraphicsProtocol expected;
-  } cases[] = {
-      {"xterm-kitty", nullptr, GraphicsProtocol::kKitty},
-      {"mlterm", nullptr, GraphicsProtocol::kSixel},
-      {"xterm-256color", "iTerm.app", GraphicsProtocol::kIterm},
-      {"xterm", nullptr, GraphicsProtocol::kSymbols},
-      {"tmux-256color", nullptr, GraphicsProtocol::kSymbols},
-  };
-  for (const auto& c : cases) {
-    ScopedEnvironment environment;
-    for (const char* other : {"KITTY_WINDOW_ID", "VTE_VERSION", "WT_SESSION", "TERMINOLOGY",
-                              "KONSOLE_VERSION", "WEZTERM_EXECUTABLE", "MLTERM", "TMUX"}) {
-      environment.Set(other, nullptr);
-    }
-    environment.Set("TERM", c.term);
-    environment.Set("TERM_PROGRAM", c.term_program);
-    PicturePainter painter(GraphicsProtocol::kAuto);
-    EXPECT_EQ(painter.protocol(), c.expected) << c.term;
-  }
 }
 
 }  // namespace

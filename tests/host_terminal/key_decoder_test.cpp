@@ -72,7 +72,7 @@ const std::vector<Row> kRows = {
     // Alt and a key, sent as ESC and the key at once: the PC's extended key word, which no
     // prompt or menu takes for Escape and a letter.
     {"Alt and a letter", "\x1bx", {Ext(0x2D)}},
-    {"Alt and a shifted letter", "\x1bX", {Ext(0x2D)}},
+    {"Alt and a shifted letter", "\x1bZ", {Ext(0x2C)}},
     {"Alt and a digit", "\x1b" "1", {Ext(0x78)}},
     {"Alt and =", "\x1b=", {Ext(0x83)}},
     {"Alt and Enter", "\x1b\r", {Ext(0x1C)}},
@@ -128,6 +128,86 @@ TEST(KeyDecoderTest, UnfinishedUtf8WaitsThenIsDropped) {
   EXPECT_TRUE(decoder.Feed("\xe2\x95", 2000).empty());
   EXPECT_TRUE(decoder.Expire(2000 + KeyDecoder::kEscapeTimeoutMs).empty());
   EXPECT_EQ(decoder.Feed("b", 3000), std::vector{Key(MakeKeyWord(0x30, 'b'))});
+}
+
+// What terminals send of their own: never a key, taken out whole, with the keys around it
+// kept in order. Each row is typed as "a" + bytes + "b".
+struct ReplyRow {
+  const char* label;
+  std::string bytes;
+};
+const std::vector<ReplyRow> kReplyRows = {
+    {"sixel DCS whose q would be a hot letter", "\x1bP1;2q#0\x1b\\"},
+    {"XTVERSION DCS", "\x1bP>|XTerm(379)\x1b\\"},
+    {"OSC colour answer ended by ST", "\x1b]11;rgb:0000/0000/0000\x1b\\"},
+    {"OSC title answer ended by BEL", "\x1b]l title\a"},
+    {"kitty graphics APC", "\x1b_Gi=31;OK\x1b\\"},
+    {"PM string", "\x1b^private q\x1b\\"},
+    {"SOS string", "\x1bXstart of string q\x1b\\"},
+    {"DA1 of kitty with an empty parameter", "\x1b[?62;c"},
+    {"DA2", "\x1b[>1;4000;26c"},
+    {"XTSMGRAPHICS geometry is no F4", "\x1b[?2;0;480;325S"},
+    {"cell size report", "\x1b[6;20;9t"},
+    {"text area report", "\x1b[4;500;720t"},
+    {"cursor position report is no Shift-F3", "\x1b[12;5R"},
+    {"SGR mouse press", "\x1b[<0;10;5M"},
+    {"SGR mouse release", "\x1b[<0;10;5m"},
+    {"X10 mouse report with raw bytes", "\x1b[M !!"},
+    {"X10 mouse report with letters", "\x1b[M#qq"},
+    {"urxvt mouse report", "\x1b[32;10;5M"},
+    {"focus in", "\x1b[I"},
+};
+
+TEST(KeyDecoderTest, TerminalStringsAreNeverTyped) {
+  const std::vector<DecodedKey> around = {Key(MakeKeyWord(0x1E, 'a')), Key(MakeKeyWord(0x30, 'b'))};
+  for (const ReplyRow& row : kReplyRows) {
+    KeyDecoder whole;
+    EXPECT_EQ(whole.Feed("a" + row.bytes + "b", 1000), around) << row.label;
+    EXPECT_EQ(whole.TakeReplies(), std::vector{row.bytes}) << row.label;
+    // The same bytes one read per byte, a millisecond apart.
+    KeyDecoder split;
+    std::vector<DecodedKey> keys;
+    const std::string typed = "a" + row.bytes + "b";
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+      for (const DecodedKey& key : split.Feed(typed.substr(i, 1), 1000 + i)) keys.push_back(key);
+    }
+    EXPECT_EQ(keys, around) << row.label << ", split";
+    EXPECT_EQ(split.TakeReplies(), std::vector{row.bytes}) << row.label << ", split";
+    EXPECT_FALSE(split.deadline_ms()) << row.label << ": bytes held back";
+  }
+}
+
+// A DCS answer split across two reads further apart than a lone Escape waits: the string has
+// begun, so its bytes wait for its end instead of being typed.
+TEST(KeyDecoderTest, StringSplitAcrossSlowReadsIsStillTakenOut) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(decoder.Feed("\x1bP1;2", 1000).empty());
+  EXPECT_TRUE(decoder.Expire(1000 + KeyDecoder::kEscapeTimeoutMs).empty());
+  EXPECT_EQ(decoder.Feed("q#0\x1b", 1100), std::vector<DecodedKey>{});
+  EXPECT_EQ(decoder.Feed("\\x", 1150), std::vector{Key(MakeKeyWord(0x2D, 'x'))});
+  EXPECT_EQ(decoder.TakeReplies(), std::vector<std::string>{"\x1bP1;2q#0\x1b\\"});
+  EXPECT_TRUE(decoder.TakeReplies().empty());
+}
+
+TEST(KeyDecoderTest, StringThatNeverEndsIsDroppedUntyped) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(decoder.Feed("\x1b_Gi=31;O", 1000).empty());
+  ASSERT_TRUE(decoder.deadline_ms());
+  EXPECT_EQ(*decoder.deadline_ms(), 1000 + KeyDecoder::kReplyTimeoutMs);
+  EXPECT_TRUE(decoder.Expire(1000 + KeyDecoder::kReplyTimeoutMs).empty());
+  EXPECT_FALSE(decoder.deadline_ms());
+  EXPECT_EQ(decoder.Feed("q", 3000), std::vector{Key(MakeKeyWord(0x10, 'q'))});
+}
+
+// Alt and the letters that open a string, typed alone, are still keys once the Escape wait
+// is over.
+TEST(KeyDecoderTest, AltAndAStringIntroducerAloneIsAKey) {
+  for (const char introducer : {'P', ']', '_', 'X'}) {
+    KeyDecoder decoder;
+    EXPECT_TRUE(decoder.Feed(std::string("\x1b") + introducer, 1000).empty()) << introducer;
+    EXPECT_EQ(decoder.Expire(1000 + KeyDecoder::kEscapeTimeoutMs).size(), 1u) << introducer;
+    EXPECT_TRUE(decoder.TakeReplies().empty()) << introducer;
+  }
 }
 
 }  // namespace

@@ -12,9 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "host/cp437.h"
 #include "host/terminal/picture.h"
+#include "host/terminal/terminal_capabilities.h"
+#include "host/terminal/terminal_query.h"
 #include "host/terminal/terminal_signals.h"
 #include "pc/program_end.h"
 #include "pc/text_attribute.h"
@@ -131,6 +134,7 @@ bool TerminalHost::Start(std::string& error) {
   nonl();
   typeahead(-1);
   leaveok(stdscr, FALSE);
+  AskTerminalWhatItShows();
 
   const char* codeset = nl_langinfo(CODESET);
   charset_ = std::strcmp(codeset, "UTF-8") == 0 ? Charset::kUtf8 : Charset::kAscii;
@@ -165,6 +169,31 @@ bool TerminalHost::Start(std::string& error) {
   tcgetattr(options_.input_fd, &program_modes);
   signals_->SetProgramState(program_modes, release, TerminfoString("smcup"));
   return true;
+}
+
+void TerminalHost::AskTerminalWhatItShows() {
+  // tmux and screen answer the queries themselves and pass no image on: symbols there,
+  // without asking. The Linux console shows no image and would print the strings it does
+  // not know. A protocol forced by KELVORAN_GRAPHICS is not asked about either, so that it
+  // costs nothing where no terminal answers (a pseudo-terminal of a script).
+  const bool multiplexer = InsideMultiplexer(ReadProcessEnvironment);
+  if (!multiplexer && !linux_console_ && options_.graphics == GraphicsProtocol::kAuto) {
+    const QueryOutcome outcome =
+        AskTerminal(options_.input_fd, options_.output_fd, decoder_, pc::RealClock());
+    answers_ = outcome.answers;
+    held_keys_ = outcome.keys;
+  }
+  graphics_ = options_.graphics != GraphicsProtocol::kAuto
+                  ? options_.graphics
+                  : ChooseProtocol(&answers_, ReadProcessEnvironment);
+  // The cell size where the terminal's size in pixels will not tell it: CSI 16 t, or the
+  // text area of CSI 14 t over the cells.
+  if (answers_.cell_width_px > 0 && answers_.cell_height_px > 0) {
+    answered_cell_ = {answers_.cell_width_px, answers_.cell_height_px};
+  } else if (answers_.text_width_px > 0 && answers_.text_height_px > 0 && COLS > 0 &&
+             LINES > 0) {
+    answered_cell_ = {answers_.text_width_px / COLS, answers_.text_height_px / LINES};
+  }
 }
 
 TerminalHost::~TerminalHost() { Close(nullptr); }
@@ -426,17 +455,15 @@ void TerminalHost::ShowRequest(const ScreenLayout& layout) {
 }
 
 void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
-  const bool same =
-      picture_shown_ && !full_redraw_ && !request_shown_ &&
-      framebuffer.width == shown_picture_.width && framebuffer.height == shown_picture_.height &&
-      framebuffer.palette == shown_picture_.palette && framebuffer.pixels == shown_picture_.pixels;
+  const bool same = picture_shown_ && !full_redraw_ && !request_shown_ && painter_ &&
+                    painter_->LastPainted(framebuffer);
   if (same) return;
   if (!painter_) {
     painter_ = std::make_unique<PicturePainter>(
-        options_.graphics, charset_ == Charset::kUtf8 && !linux_console_
-                               ? PicturePainter::Symbols::kUnicodeBlocks
-                               : PicturePainter::Symbols::kAscii,
-        colours_);
+        graphics_, charset_ == Charset::kUtf8 && !linux_console_
+                       ? PicturePainter::Symbols::kUnicodeBlocks
+                       : PicturePainter::Symbols::kAscii,
+        colours_, options_.colour == ColourSetting::kMonochrome ? PictureColouring::kMonochrome : PictureColouring::kColour);
   }
   if (picture_shown_) {
     WriteToTerminal(painter_->Erase());
@@ -452,11 +479,19 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
   winsize size{};
   TerminalGeometry geometry{COLS, LINES, 0, 0};
   if (ioctl(options_.output_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    // Whole cells: xterm counts its border of 2 pixels each side in.
     geometry.cell_width_px = size.ws_xpixel / size.ws_col;
     geometry.cell_height_px = size.ws_ypixel / size.ws_row;
   }
+  if (geometry.cell_width_px <= 0 || geometry.cell_height_px <= 0) {
+    geometry.cell_width_px = answered_cell_.width_px;
+    geometry.cell_height_px = answered_cell_.height_px;
+  }
+  if (graphics_ == GraphicsProtocol::kSixel) {
+    geometry.max_image_width_px = answers_.max_sixel_width_px;
+    geometry.max_image_height_px = answers_.max_sixel_height_px;
+  }
   WriteToTerminal(painter_->Paint(framebuffer, geometry));
-  shown_picture_ = framebuffer;
   picture_shown_ = true;
   request_shown_ = false;
   full_redraw_ = false;

@@ -13,7 +13,9 @@
 #include "host/terminal/colours.h"
 #include "host/key_decoder.h"
 #include "host/terminal/last_screen.h"
+#include "host/terminal/picture_geometry.h"
 #include "host/terminal/screen_layout.h"
+#include "host/terminal/terminal_capabilities.h"
 #include "pc/framebuffer.h"
 #include "pc/host.h"
 #include "pc/machine.h"
@@ -70,6 +72,8 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
 
   explicit TerminalHost(const TerminalOptions& options);
   bool Start(std::string& error);
+  // Asks the terminal which pictures it shows and its sizes, and picks the protocol.
+  void AskTerminalWhatItShows();
   void Close(const pc::TextVideo* last_screen);
 
   void HandleEvents();
@@ -78,7 +82,8 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   void ReadKeys(pc::Machine& machine);
   void ExpireKeys(pc::Machine& machine);
   void Deliver(const std::vector<DecodedKey>& keys, pc::Machine& machine);
-  // Keys read during a printer wait, when no machine was at hand; false if Ctrl-C was one.
+  // Keys read when no machine was at hand (while the terminal answered its queries at start,
+  // during a printer wait); false if Ctrl-C was one.
   bool HoldKeys(const std::vector<DecodedKey>& keys);
   void DeliverHeldKeys(pc::Machine& machine);
   void ShowPrinterNotice();
@@ -120,7 +125,9 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   std::uint32_t bells_rung_ = 0;
   std::unique_ptr<PicturePainter> painter_;
   bool picture_shown_ = false;
-  pc::Framebuffer shown_picture_;
+  GraphicsProtocol graphics_ = GraphicsProtocol::kSymbols;  // the protocol chosen at start-up
+  TerminalAnswers answers_;                                  // what the terminal said
+  CellSize answered_cell_;  // the cell size from the answers; 0 when they gave none
 
   KeyDecoder decoder_;
   std::vector<DecodedKey> held_keys_;

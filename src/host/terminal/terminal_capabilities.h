@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host_settings.h"
+
+namespace host {
+
+// The queries sent at start-up, in one write: the kitty graphics query (a=q with a 1 x 1
+// image, answered "OK" by kitty only), XTSMGRAPHICS for the largest sixel image, the cell
+// size (CSI 16 t) and the text area (CSI 14 t) in pixels, XTVERSION, and Primary Device
+// Attributes last. Every terminal answers DA1, and answers in order, so its reply marks the
+// end of all the others.
+std::string_view CapabilityQueries();
+
+// What the terminal said of itself; zeros for what it did not say.
+struct TerminalAnswers {
+  bool device_attributes = false;  // DA1 came: the terminal answers queries
+  bool sixel = false;              // DA1 lists attribute 4
+  bool kitty_graphics = false;     // the kitty query was answered OK
+  std::string version;             // XTVERSION's text, e.g. "XTerm(379)"
+  int max_sixel_width_px = 0;      // XTSMGRAPHICS, only where it succeeded (status 0)
+  int max_sixel_height_px = 0;
+  int cell_width_px = 0;  // CSI 16 t
+  int cell_height_px = 0;
+  int text_width_px = 0;  // CSI 14 t
+  int text_height_px = 0;
+};
+
+// Files one reply of the terminal (a whole string or report as the key decoder takes it
+// out) into `answers`; replies to other questions are left alone.
+void ReadCapabilityReply(std::string_view reply, TerminalAnswers& answers);
+
+// Whether the program runs inside tmux or GNU screen (TMUX, STY, or their TERM): they answer
+// the queries themselves and pass no image on to the terminal around them.
+bool InsideMultiplexer(const EnvironmentReader& environment);
+
+// The protocol for this terminal. Answers decide when the terminal gave them: kitty images
+// where kitty's query was answered, iTerm2 images where XTVERSION or the environment names a
+// terminal that shows them (they have no query), sixels where DA1 lists them, else symbols.
+// Without answers (`answers` nullptr or without DA1) the environment decides the same way
+// from TERM, TERM_PROGRAM and the terminals' own variables. Inside a multiplexer: symbols.
+GraphicsProtocol ChooseProtocol(const TerminalAnswers* answers,
+                                const EnvironmentReader& environment);
+
+}  // namespace host

@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# The real kelvoran-plot on a pseudo-terminal whose other end plays the terminal: it reads the
+# start-up queries and answers them as kitty, as a sixel terminal, with DA1 alone or not at
+# all, and checks the protocol of the picture, the keys typed before the answers, the time
+# paid when nothing answers, and that a terminal string typed at the menu is no key.
+set -eu
+BUILD_DIR=$(cd "${1:?build folder}" && pwd)
+SOURCE_DIR=$(cd "${2:?source folder}" && pwd)
+export LSAN_OPTIONS=suppressions=$SOURCE_DIR/tests/e2e/lsan.supp
+exec python3 - "$BUILD_DIR/kelvoran-plot" "$SOURCE_DIR/examples" <<'PY'
+import fcntl, os, pty, select, struct, sys, termios, time
+
+program, examples = sys.argv[1], sys.argv[2]
+failures = 0
+
+KITTY = b"\x1b_Gi=31;OK\x1b\\\x1b[6;20;9t\x1b[4;500;720t\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c"
+SIXEL = b"\x1b[?2;0;480;325S\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4;6;9;15;16;22;28c"
+DA1_ONLY = b"\x1b[?65;1;9c"
+QUERIES_END = b"\x1b[c"
+
+
+class Session:
+    def __init__(self, term):
+        env = {"PATH": os.environ.get("PATH", ""), "HOME": os.environ.get("HOME", "/"),
+               "TERM": term, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "KELVORAN_LPT1": "none"}
+        for name in ("LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 800, 500))
+            os.chdir(examples)
+            os.execve(program, [program], env)
+        self.out = b""
+        self.seen = 0  # what `wait` has looked at
+
+    def wait(self, text, seconds=10):
+        end = time.monotonic() + seconds
+        while text not in self.out[self.seen:]:
+            left = end - time.monotonic()
+            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
+                raise TimeoutError(f"no {text!r}")
+            try:
+                chunk = os.read(self.fd, 65536)
+            except OSError:
+                raise TimeoutError(f"the program ended before {text!r}")
+            if not chunk:
+                raise TimeoutError(f"the program ended before {text!r}")
+            self.out += chunk
+        self.seen = self.out.index(text, self.seen) + len(text)
+        return time.monotonic()
+
+    def type(self, data):
+        os.write(self.fd, data)
+
+    def finish(self):
+        """Reads what is left and returns the exit status."""
+        while True:
+            try:
+                if not select.select([self.fd], [], [], 10)[0]:
+                    break
+                chunk = os.read(self.fd, 65536)
+            except OSError:
+                break
+            if not chunk:
+                break
+            self.out += chunk
+        _, status = os.waitpid(self.pid, 0)
+        os.close(self.fd)
+        return os.waitstatus_to_exitcode(status)
+
+
+def check(label, condition, detail=""):
+    global failures
+    if not condition:
+        failures += 1
+        print(f"FAIL: {label} {detail}")
+
+
+def to_menu(session, typed_name=False):
+    """From the first prompt to the menu after the plot was shown."""
+    if not typed_name:
+        session.wait(b"name:")
+        session.type(b"iris.dat\r")
+    session.wait(b"Y variables")
+    session.type(b"1,2,3\r4\rSepal\rPetal\rIris\r\r\r")
+    session.wait(b"display graphics")
+    session.type(b" ")
+    session.wait(b"\x1b[?25l")  # the picture's screen hides the cursor
+    time.sleep(0.3)
+    session.type(b" ")
+    session.wait(b"Operation")
+
+
+def plot_session(session, typed_name=False):
+    """From the first prompt to the end: the plot shown, then Quit."""
+    to_menu(session, typed_name)
+    session.type(b"q")
+    return session.finish()
+
+
+cases = [
+    ("kitty's answers", "xterm-kitty", KITTY, b"\x1b_Ga=T,f=100"),
+    ("a sixel DA1", "xterm", SIXEL, b"\x1bP0;1;0q"),
+    ("DA1 alone outweighs a kitty TERM", "xterm-kitty", DA1_ONLY, "\u2580".encode()[:2]),
+]
+for label, term, answer, picture in cases:
+    session = Session(term)
+    try:
+        session.wait(QUERIES_END)
+        session.type(answer)
+        status = plot_session(session)
+        check(label, status == 0, f"exit status {status}")
+        check(label, picture in session.out, f": no {picture!r} in the output")
+        if picture != b"\x1b_Ga=T,f=100":
+            check(label, b"\x1b_Ga=T" not in session.out, ": a kitty image")
+    except TimeoutError as error:
+        check(label, False, str(error))
+        session.finish()
+
+# Nothing answers: the first screen comes after the time-out, and the environment decides.
+session = Session("mlterm")
+try:
+    asked = session.wait(QUERIES_END)
+    shown = session.wait(b"name:")
+    waited_ms = (shown - asked) * 1000
+    check("silent terminal", 240 <= waited_ms < 3000, f"first screen after {waited_ms:.0f} ms")
+    session.type(b"iris.dat\r")
+    status = plot_session(session, typed_name=True)
+    check("silent terminal", status == 0, f"exit status {status}")
+    check("silent terminal", b"\x1bP0;1;0q" in session.out, ": no sixel image for TERM=mlterm")
+except TimeoutError as error:
+    check("silent terminal", False, str(error))
+    session.finish()
+
+# Keys typed before the answers, and between them, count in order.
+session = Session("xterm")
+try:
+    session.wait(QUERIES_END)
+    session.type(b"iris")
+    session.type(SIXEL[:9])
+    time.sleep(0.02)
+    session.type(SIXEL[9:] + b".dat\r")
+    status = plot_session(session, typed_name=True)
+    check("keys around the answers", status == 0, f"exit status {status}")
+    check("keys around the answers", b"No. cases" in session.out, ": the file name was lost")
+except TimeoutError as error:
+    check("keys around the answers", False, str(error))
+    session.finish()
+
+# A terminal's DCS string at the menu: its "q" is no hot letter.
+session = Session("xterm")
+try:
+    session.wait(QUERIES_END)
+    session.type(DA1_ONLY)
+    to_menu(session)
+    session.type(b"\x1bP1;2q#0\x1b\\\x1b[<0;10;5M")
+    ended = select.select([session.fd], [], [], 0.5)[0] and not os.read(session.fd, 65536)
+    check("a DCS string at the menu", not ended, ": the program ended")
+    os.kill(session.pid, 0)
+    session.type(b"q")
+    status = session.finish()
+    check("a DCS string at the menu", status == 0, f"exit status {status}")
+except (TimeoutError, ProcessLookupError) as error:
+    check("a DCS string at the menu", False, str(error))
+
+print("terminal_answers_e2e:", "all passed" if failures == 0 else f"{failures} failed")
+sys.exit(1 if failures else 0)
+PY
