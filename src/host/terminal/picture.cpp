@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "host/terminal/annotated_symbols.h"
 #include "host/terminal/cursor_move.h"
 #include "host/terminal/sixel_image.h"
 #include "host/terminal/symbol_cells.h"
@@ -18,11 +19,6 @@ namespace {
 // A PC monitor's picture is 4 units wide for 3 high, whatever the mode's pixel count.
 constexpr int kMonitorWidthUnits = 4;
 constexpr int kMonitorHeightUnits = 3;
-
-// In symbols mode each cell shows 2 x 2 picture pixels: the half and quadrant blocks draw every
-// one of those patterns exactly in two colours. Terminal fonts have them, but for the Linux
-// console's, where the host asks for ASCII instead.
-constexpr int kSymbolSubpixels = 2;
 
 // A sixel paints six pixel rows at a time.
 constexpr int kSixelBandPx = 6;
@@ -304,10 +300,9 @@ std::string PicturePainter::PaintSixels(const pc::Framebuffer& framebuffer, int 
 }
 
 std::string PicturePainter::PaintSymbols(const pc::Framebuffer& framebuffer) const {
-  const std::vector<SymbolCell> cells = ChooseSymbolCells(
-      ScaleLitPixels(framebuffer, placement_.columns * kSymbolSubpixels,
-                     placement_.rows * kSymbolSubpixels),
-      placement_.columns, placement_.rows, framebuffer.palette);
+  // The plot's texts and marks as characters, from the hints beside the pixels.
+  const std::vector<SymbolCell> cells =
+      AnnotatedSymbolCells(framebuffer, placement_.columns, placement_.rows);
   SymbolTextStyle style;
   style.top_row = placement_.top_row;
   style.left_column = placement_.left_column;
