@@ -284,8 +284,8 @@ void Graphics::NoteText(int x, int y, std::string_view drawn) {
     pc::TextHint& last = hints.texts.back();
     const int length = static_cast<int>(last.text.size());
     const bool same_pen = last.colour == colour;
-    const bool goes_on_right = last.direction == pc::TextDirection::kHorizontal &&
-                               y == last.y && x == last.x + length * kGlyphSize;
+    const bool goes_on_right = last.direction == pc::TextDirection::kHorizontal && y == last.y &&
+                               x == last.x + length * kGlyphSize;
     const bool goes_on_below = drawn.size() == 1 &&
                                (length == 1 || last.direction == pc::TextDirection::kVertical) &&
                                x == last.x && y == last.y + length * kGlyphSize;

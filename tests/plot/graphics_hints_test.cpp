@@ -70,7 +70,7 @@ TEST(GraphicsHintsTest, CharactersDrawnOneByOneJoinIntoRowsAndColumns) {
   pc.graphics.OutTextXY(300, 8, "Ti");
   pc.graphics.OutTextXY(316, 8, "tle");
   const std::vector<Text> expected = {
-      {20, 100, kAcross, "12.5", 15}, {8, 200, kDown, "Yes", 15}, {8, 224, kAcross, "n", 2},
+      {20, 100, kAcross, "12.5", 15}, {8, 200, kDown, "Yes", 15},    {8, 224, kAcross, "n", 2},
       {17, 224, kAcross, "o", 2},     {300, 8, kAcross, "Title", 2},
   };
   EXPECT_EQ(TextsOf(pc.machine.framebuffer), expected);
@@ -99,7 +99,7 @@ struct MarkCase {
 
 TEST(GraphicsHintsTest, EachMarkerNotesItsShapeCentreAndReach) {
   const MarkCase cases[] = {
-      {"plus", DrawPlus, MarkShape::kPlus, 2},       {"cross", DrawCross, MarkShape::kCross, 2},
+      {"plus", DrawPlus, MarkShape::kPlus, 2},          {"cross", DrawCross, MarkShape::kCross, 2},
       {"diamond", DrawDiamond, MarkShape::kDiamond, 2}, {"star", DrawStar, MarkShape::kStar, 3},
       {"fork", DrawFork, MarkShape::kFork, 2},
   };

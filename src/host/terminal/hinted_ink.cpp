@@ -34,8 +34,7 @@ Box MarkBox(const pc::MarkHint& mark) {
 class Eraser {
  public:
   explicit Eraser(const pc::Framebuffer& original)
-      : original_(original),
-        in_box_(original.pixels.size(), 0) {}
+      : original_(original), in_box_(original.pixels.size(), 0) {}
 
   // Boxes are clipped to the screen; an empty one is left out.
   void Add(Box box) {

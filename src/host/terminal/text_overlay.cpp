@@ -12,8 +12,9 @@ namespace host {
 namespace {
 
 // What a place costs a text: covering a text laid out before is all but ruled out, going
-// above a text that lies above it or touching the end of one nearly so; covering a line or a mark is to be avoided,
-// and moving away from where it stands costs a little, across lines more than along.
+// above a text that lies above it or touching the end of one nearly so; covering a line or a mark
+// is to be avoided, and moving away from where it stands costs a little, across lines more than
+// along.
 constexpr int kCoverTextCost = 1000;
 constexpr int kAboveTextCost = 500;
 constexpr int kBesideTextCost = 300;
@@ -80,7 +81,7 @@ TextRun RunOf(const pc::TextHint& hint, const OverlayGeometry& geometry) {
   while (IsBlank(text[last])) --last;
   run.visible = text.substr(first, last - first + 1);
   run.vertical = hint.direction == pc::TextDirection::kVertical;
-  const Anchor anchor = first > 0                    ? Anchor::kEnd
+  const Anchor anchor = first > 0                ? Anchor::kEnd
                         : last + 1 < text.size() ? Anchor::kStart
                                                  : Anchor::kMiddle;
 
@@ -161,7 +162,7 @@ class Layout {
     for (const int line_move : {0, first.toward, -first.toward}) {
       const int line = first.line + line_move;
       if (line < 0 || line >= lines) continue;
-      const int line_cost = line_move == 0                ? 0
+      const int line_cost = line_move == 0              ? 0
                             : line_move == first.toward ? kLineMoveTowardCost
                                                         : kLineMoveAwayCost;
       int cost = 0;
@@ -181,8 +182,8 @@ class Layout {
   void PlaceMark(const pc::MarkHint& mark) {
     const long cell = MarkCell(mark);
     if (cell < 0) return;
-    Write(static_cast<std::size_t>(cell), {MarkGlyph(mark.shape), MarkAscii(mark.shape),
-                                           mark.colour}, mark.order);
+    Write(static_cast<std::size_t>(cell),
+          {MarkGlyph(mark.shape), MarkAscii(mark.shape), mark.colour}, mark.order);
   }
 
   std::vector<OverlayCell> TakeCells() { return std::move(cells_); }
@@ -321,9 +322,8 @@ std::vector<OverlayCell> LayOutHints(const pc::GraphicsHints& hints,
     if (!run.visible.empty()) runs.push_back(run);
   }
   // From the top, so that a text pushed aside by one above it can still keep its order.
-  std::stable_sort(runs.begin(), runs.end(), [](const TextRun& a, const TextRun& b) {
-    return a.ink_top_px < b.ink_top_px;
-  });
+  std::stable_sort(runs.begin(), runs.end(),
+                   [](const TextRun& a, const TextRun& b) { return a.ink_top_px < b.ink_top_px; });
   // Groups of texts on one pixel line, each in the order of its first text.
   std::vector<bool> grouped(runs.size(), false);
   std::vector<TextRun> group;

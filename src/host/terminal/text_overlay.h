@@ -10,8 +10,8 @@ namespace host {
 
 // A character that a picture's cell shows in place of its block symbol.
 struct OverlayCell {
-  char32_t glyph = 0;  // 0: the cell keeps its block
-  char ascii = 0;      // the glyph for a terminal without Unicode
+  char32_t glyph = 0;       // 0: the cell keeps its block
+  char ascii = 0;           // the glyph for a terminal without Unicode
   std::uint8_t colour = 0;  // colour number of the framebuffer
   friend bool operator==(const OverlayCell&, const OverlayCell&) = default;
 };
