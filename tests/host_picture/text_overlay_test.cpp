@@ -162,13 +162,14 @@ TEST(TextOverlayTest, TextStepsAsideFromALineCell) {
 TEST(TextOverlayTest, TextsDrawnOnOnePixelRowStayOnOneRow) {
   // Only the second number shares its cells with a line (the axis's end): both go down a row
   // together rather than stand on two rows.
-  const OverlayGeometry geometry{100, 30, 10, 3};
-  const Rows lines = {"..........", "......####", ".........."};
-  const Rows picture =
-      Picture(LayOutHints(Hints().Text(0, 12, "   1.0").Text(48, 12, "   2.0").hints, geometry,
-                          Lines(lines)),
-              10);
-  EXPECT_EQ(picture, (Rows{"..........", "..........", "..1.0..2.0"}));
+  const OverlayGeometry geometry{200, 30, 20, 3};
+  const Rows lines = {"....................", "..........##########", "...................."};
+  const Rows picture = Picture(
+      LayOutHints(Hints().Text(0, 12, "  1.000").Text(100, 12, "  2.000").hints, geometry,
+                  Lines(lines)),
+      20);
+  EXPECT_EQ(picture, (Rows{"....................", "....................",
+                           ".1.000.....2.000...."}));
 }
 
 TEST(TextOverlayTest, MarksAreCharactersInTheCellOfTheirCentre) {

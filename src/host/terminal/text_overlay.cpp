@@ -12,15 +12,15 @@ namespace host {
 namespace {
 
 // What a place costs a text: covering a text laid out before is all but ruled out, going
-// above a text that lies above it or touching the end of one nearly so; covering a line or a mark
-// is to be avoided, and moving away from where it stands costs a little, across lines more than
-// along.
+// above a text that lies above it or touching the end of one nearly so. Covering a line or a
+// mark is to be avoided; moving along its line costs a little, and moving to the next line,
+// away from its tick, more than a line cell covered.
 constexpr int kCoverTextCost = 1000;
 constexpr int kAboveTextCost = 500;
 constexpr int kBesideTextCost = 300;
 constexpr int kCoverLineCost = 10;
-constexpr int kLineMoveTowardCost = 4;
-constexpr int kLineMoveAwayCost = 6;
+constexpr int kLineMoveTowardCost = 15;
+constexpr int kLineMoveAwayCost = 25;
 constexpr int kMoveAlongCost = 1;
 constexpr int kMovesAlong[] = {0, -1, 1, -2, 2};
 
@@ -321,9 +321,12 @@ std::vector<OverlayCell> LayOutHints(const pc::GraphicsHints& hints,
     TextRun run = RunOf(hint, geometry);
     if (!run.visible.empty()) runs.push_back(run);
   }
-  // From the top, so that a text pushed aside by one above it can still keep its order.
-  std::stable_sort(runs.begin(), runs.end(),
-                   [](const TextRun& a, const TextRun& b) { return a.ink_top_px < b.ink_top_px; });
+  // Rows of text first, from the top, so that a text pushed aside by one above it can still
+  // keep its order; columns of text after them, as the tick numbers must stay whole.
+  std::stable_sort(runs.begin(), runs.end(), [](const TextRun& a, const TextRun& b) {
+    if (a.vertical != b.vertical) return b.vertical;
+    return a.ink_top_px < b.ink_top_px;
+  });
   // Groups of texts on one pixel line, each in the order of its first text.
   std::vector<bool> grouped(runs.size(), false);
   std::vector<TextRun> group;

@@ -37,7 +37,9 @@ struct OverlayGeometry {
 // not written. A text that would leave the picture moves in; one longer than the picture
 // loses the characters beyond its edges.
 //
-// Texts are laid out from the top. A text that would cover one laid out before moves to the
+// Rows of text are laid out first, from the top, then columns of text (so a vertical label
+// gives way to tick numbers where the picture has no room for both). A text that would cover
+// one laid out before moves to the
 // nearest place where it covers none, at most two cells along its line or to the next line
 // on either side (the side its ink lies nearer first), and a row of text keeps below any
 // that lies above it; it also moves up to two cells along, or to the nearer next line, to
