@@ -34,6 +34,13 @@ Rows ToRows(const pc::Framebuffer& framebuffer) {
   return rows;
 }
 
+pc::Framebuffer WithoutHintedInk(const pc::Framebuffer& framebuffer) {
+  pc::Framebuffer copy;
+  copy.Reset(3, 3);  // storage of another size, used again
+  CopyWithoutHintedInk(framebuffer, copy);
+  return copy;
+}
+
 void AddMark(pc::Framebuffer& framebuffer, int x, int y) {
   framebuffer.hints.marks.push_back(
       {pc::MarkShape::kPlus, x, y, 2, 2, 15, framebuffer.hints.size()});

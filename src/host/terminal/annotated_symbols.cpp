@@ -22,10 +22,11 @@ std::vector<SymbolCell> BlockCells(const pc::Framebuffer& framebuffer, int colum
 
 }  // namespace
 
-std::vector<SymbolCell> AnnotatedSymbolCells(const pc::Framebuffer& framebuffer, int columns,
-                                             int rows) {
+std::vector<SymbolCell> AnnotatedSymbols::Cells(const pc::Framebuffer& framebuffer, int columns,
+                                                int rows) {
   if (framebuffer.hints.empty()) return BlockCells(framebuffer, columns, rows);
-  std::vector<SymbolCell> cells = BlockCells(WithoutHintedInk(framebuffer), columns, rows);
+  CopyWithoutHintedInk(framebuffer, without_hinted_ink_);
+  std::vector<SymbolCell> cells = BlockCells(without_hinted_ink_, columns, rows);
   std::vector<std::uint8_t> line_cells(cells.size());
   for (std::size_t i = 0; i < cells.size(); ++i) line_cells[i] = cells[i].quarters != 0;
   const std::vector<OverlayCell> overlay = LayOutHints(

@@ -9,8 +9,14 @@ namespace host {
 
 // The symbol cells of a picture of `columns` x `rows` cells, its hinted texts and marks
 // written as characters (LayOutHints) and their ink left out of the blocks around them
-// (WithoutHintedInk). A framebuffer without hints gives its plain blocks.
-std::vector<SymbolCell> AnnotatedSymbolCells(const pc::Framebuffer& framebuffer, int columns,
-                                             int rows);
+// (CopyWithoutHintedInk). A framebuffer without hints gives its plain blocks. It keeps its working
+// copy of the screen from one paint to the next.
+class AnnotatedSymbols {
+ public:
+  std::vector<SymbolCell> Cells(const pc::Framebuffer& framebuffer, int columns, int rows);
+
+ private:
+  pc::Framebuffer without_hinted_ink_;
+};
 
 }  // namespace host

@@ -34,7 +34,7 @@ Box MarkBox(const pc::MarkHint& mark) {
 class Eraser {
  public:
   explicit Eraser(const pc::Framebuffer& original)
-      : original_(original), in_box_(original.pixels.size(), 0) {}
+      : original_(original), in_box_((original.pixels.size() + 63) / 64, 0) {}
 
   // Boxes are clipped to the screen; an empty one is left out.
   void Add(Box box) {
@@ -45,8 +45,10 @@ class Eraser {
     if (box.left > box.right || box.top > box.bottom) return;
     boxes_.push_back(box);
     for (int y = box.top; y <= box.bottom; ++y) {
-      std::fill_n(in_box_.begin() + static_cast<std::ptrdiff_t>(Index(box.left, y)),
-                  box.right - box.left + 1, std::uint8_t{1});
+      for (int x = box.left; x <= box.right; ++x) {
+        const std::size_t i = Index(x, y);
+        in_box_[i / 64] |= std::uint64_t{1} << (i % 64);
+      }
     }
   }
 
@@ -73,7 +75,8 @@ class Eraser {
   // to a lit pixel outside every box: a line that passes a row of marks stays.
   bool RunsOut(int x, int y, int dx, int dy) const {
     while (original_.Contains(x, y) && original_.at(x, y) != 0) {
-      if (in_box_[Index(x, y)] == 0) return true;
+      const std::size_t i = Index(x, y);
+      if ((in_box_[i / 64] >> (i % 64) & 1) == 0) return true;
       x += dx;
       y += dy;
     }
@@ -81,24 +84,23 @@ class Eraser {
   }
 
   const pc::Framebuffer& original_;
-  std::vector<std::uint8_t> in_box_;
+  std::vector<std::uint64_t> in_box_;  // a bit a pixel: inside a hint's box
   std::vector<Box> boxes_;
 };
 
 }  // namespace
 
-pc::Framebuffer WithoutHintedInk(const pc::Framebuffer& framebuffer) {
-  pc::Framebuffer copy;
+void CopyWithoutHintedInk(const pc::Framebuffer& framebuffer, pc::Framebuffer& copy) {
   copy.active = framebuffer.active;
   copy.width = framebuffer.width;
   copy.height = framebuffer.height;
   copy.palette = framebuffer.palette;
-  copy.pixels = framebuffer.pixels;
+  copy.pixels.assign(framebuffer.pixels.begin(), framebuffer.pixels.end());
+  copy.hints.Clear();
   Eraser eraser(framebuffer);
   for (const pc::TextHint& text : framebuffer.hints.texts) eraser.Add(TextBox(text));
   for (const pc::MarkHint& mark : framebuffer.hints.marks) eraser.Add(MarkBox(mark));
   eraser.EraseInto(copy);
-  return copy;
 }
 
 }  // namespace host

@@ -206,6 +206,8 @@ struct PicturePainter::PaintState {
   pc::Framebuffer painted;
   TerminalGeometry painted_for;
   std::string painted_bytes;
+  // The symbols' working copy of the screen.
+  AnnotatedSymbols annotated_symbols;
 
   bool AlreadyPainted(const pc::Framebuffer& framebuffer, const TerminalGeometry& terminal) const {
     return !painted_bytes.empty() && terminal.columns == painted_for.columns &&
@@ -302,7 +304,7 @@ std::string PicturePainter::PaintSixels(const pc::Framebuffer& framebuffer, int 
 std::string PicturePainter::PaintSymbols(const pc::Framebuffer& framebuffer) const {
   // The plot's texts and marks as characters, from the hints beside the pixels.
   const std::vector<SymbolCell> cells =
-      AnnotatedSymbolCells(framebuffer, placement_.columns, placement_.rows);
+      state_->annotated_symbols.Cells(framebuffer, placement_.columns, placement_.rows);
   SymbolTextStyle style;
   style.top_row = placement_.top_row;
   style.left_column = placement_.left_column;
