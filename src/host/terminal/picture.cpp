@@ -215,7 +215,8 @@ struct PicturePainter::PaintState {
            terminal.cell_width_px == painted_for.cell_width_px &&
            terminal.cell_height_px == painted_for.cell_height_px &&
            framebuffer.width == painted.width && framebuffer.height == painted.height &&
-           framebuffer.palette == painted.palette && framebuffer.pixels == painted.pixels;
+           framebuffer.palette == painted.palette && framebuffer.pixels == painted.pixels &&
+           framebuffer.hints == painted.hints;
   }
 
   ~PaintState() {
