@@ -39,18 +39,23 @@ check_plot() {
   expect_text_at 2 1 "1.  Press any key to display graphics output"
   tmux -L "$SOCKET" resize-window -t "$SESSION" -x "$columns" -y "$rows"
   keys Space
-  wait_until 3 sh -c "tmux -L '$SOCKET' capture-pane -p -t '$SESSION' | grep -qF '$title'" ||
-    { fail "$name: no title on the plot"; return; }
-  sleep 0.2
+  # The title is near the top of the picture and the horizontal label near its bottom.
+  shows() { screen_text | grep -qF "$1"; }
+  wait_until 3 shows "$title" || { fail "$name: no title on the plot"; return; }
+  wait_until 2 shows "$horizontal" || { fail "$name: no horizontal label on the plot"; return; }
+  sleep 0.1
   capture_cells >"$RUN/screen.txt"
   local report ascii=0
   case "$settings" in *LANG=C*) ascii=1 ;; esac
-  report=$(awk -v columns="$columns" -v rows="$rows" -v mode="$mode" -v ys="$ys" -v x_column="$x" \
-    -v vertical="$vertical" -v horizontal="$horizontal" -v title="$title" \
-    -v ascii="$ascii" \
-    -v data="$file" -f "$SOURCE_DIR/tests/e2e/symbols_text_check.awk" "$RUN/screen.txt")
+  report=$(awk -v columns="$columns" -v rows="$rows" -v mode="$mode" -v data="$file" \
+    -v ys="$ys" -v x_column="$x" -v vertical="$vertical" -v horizontal="$horizontal" \
+    -v title="$title" -v ascii="$ascii" -f "$SOURCE_DIR/tests/e2e/symbols_text_check.awk" \
+    "$RUN/screen.txt")
   local status=$?
   echo "$name ($columns x $rows): $report" | head -1
+  if [ "$ascii" = 1 ] && screen_text | LC_ALL=C grep -q '[^ -~]'; then
+    fail "$name: characters beyond ASCII in an ASCII locale"
+  fi
   [ "$status" -eq 0 ] || fail "$name ($columns x $rows):
 $report"
 }
