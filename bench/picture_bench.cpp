@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 #include "host/terminal/picture.h"
 
@@ -23,7 +24,8 @@ void VerticalLine(pc::Framebuffer& fb, int x, int y0, int y1, std::uint8_t colou
 }
 
 // What the scatter plot leaves on the screen: a frame, two axes with ticks, rows of 8x8
-// "letters" for the title and labels, and a few hundred small cross markers.
+// "letters" for the title and labels, and a few hundred small cross markers; beside the pixels
+// the hints of the letters and the markers, which the symbols paint writes as characters.
 pc::Framebuffer PlotLikePicture(int width, int height) {
   pc::Framebuffer fb;
   fb.active = true;
@@ -43,6 +45,8 @@ pc::Framebuffer PlotLikePicture(int width, int height) {
     HorizontalLine(fb, left - 4, left, bottom - i * (bottom - 20) / 10, kWhite);
   }
   std::mt19937 random(42);
+  fb.hints.texts.push_back({200, 6, pc::TextDirection::kHorizontal, std::string(40, 'A'), kYellow,
+                            8, 8, 0});
   for (int letter = 0; letter < 40; ++letter) {
     for (int bit = 0; bit < 64; ++bit) {
       if (random() % 3 == 0) fb.set(200 + letter * 8 + bit % 8, 6 + bit / 8, kYellow);
@@ -55,6 +59,7 @@ pc::Framebuffer PlotLikePicture(int width, int height) {
     const int y = marker_y(random);
     HorizontalLine(fb, x - 3, x + 3, y, kCyan);
     VerticalLine(fb, x, y - 3, y + 3, kCyan);
+    fb.hints.marks.push_back({pc::MarkShape::kPlus, x, y, 3, 3, kCyan, fb.hints.size()});
   }
   return fb;
 }

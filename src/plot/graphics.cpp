@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "plot/bitmap_font.h"
 #include "plot/display_modes.h"
@@ -256,6 +257,9 @@ void Graphics::OutTextXY(int x, int y, std::string_view text) {
     box = {viewport_.left, viewport_.top, viewport_.right, viewport_.bottom};
   }
   const int top = y + viewport_.top;
+  // The cells inside the box are one run of the text, as the box is a rectangle.
+  std::size_t first_drawn = text.size();
+  std::size_t drawn_count = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int cell_x = x + static_cast<int>(i) * kGlyphSize;
     const int left = cell_x + viewport_.left;
@@ -263,7 +267,57 @@ void Graphics::OutTextXY(int x, int y, std::string_view text) {
       continue;
     }
     DrawGlyph(cell_x, y, static_cast<unsigned char>(text[i]));
+    if (drawn_count == 0) first_drawn = i;
+    ++drawn_count;
   }
+  if (drawn_count == 0) return;
+  NoteText(x + viewport_.left + static_cast<int>(first_drawn) * kGlyphSize, top,
+           text.substr(first_drawn, drawn_count));
+}
+
+void Graphics::NoteText(int x, int y, std::string_view drawn) {
+  pc::GraphicsHints& hints = machine_.framebuffer.hints;
+  const auto colour = static_cast<std::uint8_t>(colour_);
+  // Programs draw a label a character at a time as often as whole: a character that goes on
+  // where the last text left off belongs to it. The last text must also be the last hint.
+  if (!hints.texts.empty() && hints.texts.back().order == hints.size() - 1) {
+    pc::TextHint& last = hints.texts.back();
+    const int length = static_cast<int>(last.text.size());
+    const bool same_pen = last.colour == colour;
+    const bool goes_on_right = last.direction == pc::TextDirection::kHorizontal && y == last.y &&
+                               x == last.x + length * kGlyphSize;
+    const bool goes_on_below = drawn.size() == 1 &&
+                               (length == 1 || last.direction == pc::TextDirection::kVertical) &&
+                               x == last.x && y == last.y + length * kGlyphSize;
+    if (same_pen && (goes_on_right || goes_on_below)) {
+      if (goes_on_below) last.direction = pc::TextDirection::kVertical;
+      last.text += drawn;
+      return;
+    }
+  }
+  pc::TextHint hint;
+  hint.x = x;
+  hint.y = y;
+  hint.text = std::string(drawn);
+  hint.colour = colour;
+  hint.cell_width_px = kGlyphSize;
+  hint.cell_height_px = kGlyphSize;
+  hint.order = hints.size();
+  hints.texts.push_back(std::move(hint));
+}
+
+void Graphics::NoteMark(pc::MarkShape shape, int x, int y, int reach_x, int reach_y) {
+  if (!in_graphics_mode()) return;
+  const int screen_x = x + viewport_.left;
+  const int screen_y = y + viewport_.top;
+  if (viewport_.clip &&
+      (screen_x > viewport_.right || screen_y > viewport_.bottom || x < 0 || y < 0)) {
+    return;
+  }
+  if (!machine_.framebuffer.Contains(screen_x, screen_y)) return;
+  pc::GraphicsHints& hints = machine_.framebuffer.hints;
+  hints.marks.push_back({shape, screen_x, screen_y, reach_x, reach_y,
+                         static_cast<std::uint8_t>(colour_), hints.size()});
 }
 
 void Graphics::PutPixel(int x, int y, int colour) {

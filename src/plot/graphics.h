@@ -132,8 +132,14 @@ class Graphics {
   // Both end points are drawn.
   void Line(int x1, int y1, int x2, int y2);
   void Rectangle(int left, int top, int right, int bottom);
-  // Text with its top-left corner at (x, y), 8 pixels a character.
+  // Text with its top-left corner at (x, y), 8 pixels a character. The characters drawn are
+  // noted beside the pixels as a text hint; one character drawn right after the last text,
+  // or right below a lone character, continues that hint (a row or a column of text).
   void OutTextXY(int x, int y, std::string_view text);
+  // Notes beside the pixels that a mark of `shape` is drawn around (x, y), within `reach_x`
+  // and `reach_y` pixels, in the drawing colour: a hint for hosts that show the screen too
+  // coarsely for the mark's pixels. Nothing is noted for a centre that drawing would clip.
+  void NoteMark(pc::MarkShape shape, int x, int y, int reach_x, int reach_y);
   void PutPixel(int x, int y, int colour);
   // Colour of the screen pixel at (x, y) relative to the current viewport; 0 off the screen.
   int GetPixel(int x, int y) const;
@@ -152,6 +158,8 @@ class Graphics {
   // Sets one pixel in viewport coordinates, when it survives clipping.
   void Plot(int x, int y);
   void DrawGlyph(int x, int y, unsigned char code);
+  // Notes `drawn` as text whose first cell's top-left corner is the screen pixel (x, y).
+  void NoteText(int x, int y, std::string_view drawn);
 
   pc::Machine& machine_;
   std::set<std::string, std::less<>> registered_files_;

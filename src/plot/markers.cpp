@@ -3,16 +3,19 @@
 namespace plot {
 
 void DrawPlus(Graphics& graphics, std::int16_t x, std::int16_t y, std::int16_t s) {
+  graphics.NoteMark(pc::MarkShape::kPlus, x, y, s, s);
   graphics.Line(x - s, y, x + s, y);
   graphics.Line(x, y - s, x, y + s);
 }
 
 void DrawCross(Graphics& graphics, std::int16_t x, std::int16_t y, std::int16_t s) {
+  graphics.NoteMark(pc::MarkShape::kCross, x, y, s, s);
   graphics.Line(x + s, y + s, x - s, y - s);
   graphics.Line(x - s, y + s, x + s, y - s);
 }
 
 void DrawDiamond(Graphics& graphics, std::int16_t x, std::int16_t y, std::int16_t s) {
+  graphics.NoteMark(pc::MarkShape::kDiamond, x, y, s, s);
   graphics.Line(x - s, y, x, y + s);
   graphics.Line(x, y + s, x + s, y);
   graphics.Line(x - s, y, x, y - s);
@@ -20,12 +23,14 @@ void DrawDiamond(Graphics& graphics, std::int16_t x, std::int16_t y, std::int16_
 }
 
 void DrawStar(Graphics& graphics, std::int16_t x, std::int16_t y, std::int16_t s) {
+  graphics.NoteMark(pc::MarkShape::kStar, x, y, s + 1, s);
   graphics.Line(x - s, y + s, x + s, y - s);
   graphics.Line(x - s, y - s, x + s, y + s);
   graphics.Line(x - s - 1, y, x + s + 1, y);
 }
 
 void DrawFork(Graphics& graphics, std::int16_t x, std::int16_t y, std::int16_t s) {
+  graphics.NoteMark(pc::MarkShape::kFork, x, y, s, s);
   graphics.Line(x, y, x + s, y - s);
   graphics.Line(x, y, x - s, y - s);
   graphics.Line(x, y, x, y + s);

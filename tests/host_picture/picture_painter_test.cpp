@@ -194,6 +194,51 @@ TEST(PicturePainterTest, SymbolsShowEachCellsPattern) {
   EXPECT_EQ(picture.rows, expected);
 }
 
+TEST(PicturePainterTest, SymbolsWriteHintedTextsAndMarksAsCharacters) {
+  // A frame, a text's ink (a solid bar where its glyphs stand) and a mark's, and their hints.
+  pc::Framebuffer framebuffer = FrameOnly(640, 480);
+  for (int y = 100; y < 108; ++y) {
+    for (int x = 300; x < 340; ++x) framebuffer.set(x, y, kWhite);
+  }
+  for (int d = -2; d <= 2; ++d) {
+    framebuffer.set(200 + d, 300, kWhite);
+    framebuffer.set(200, 300 + d, kWhite);
+  }
+  framebuffer.hints.texts.push_back(
+      {300, 100, pc::TextDirection::kHorizontal, "Title", 14, 8, 8, 0});
+  framebuffer.hints.marks.push_back({pc::MarkShape::kPlus, 200, 300, 2, 2, 15, 1});
+  for (const auto symbols :
+       {PicturePainter::Symbols::kUnicodeBlocks, PicturePainter::Symbols::kAscii}) {
+    PicturePainter painter(GraphicsProtocol::kSymbols, symbols);
+    const std::string out = painter.Paint(framebuffer, {80, 25, 0, 0});
+    // 64 x 24 cells of 10 x 20 pixels from column 8: the text's middle (x 320) is in cell 32,
+    // so it takes cells 30 to 34 of row 5; the mark is in cell 20 of row 15.
+    const std::size_t title = out.find("Title");
+    ASSERT_NE(title, std::string::npos);
+    const std::size_t row = out.rfind("\x1b[6;9H", title);
+    ASSERT_NE(row, std::string::npos) << "the title on row 5";
+    // Nothing of the text's or the mark's ink is left as blocks: the frame's rows aside, the
+    // rows hold blanks and characters only.
+    std::string visible;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      if (out[i] == '\x1b') {
+        i = out.find_first_of("Hm", i);
+        continue;
+      }
+      visible += out[i];
+    }
+    const std::string edge = symbols == PicturePainter::Symbols::kAscii ? "|" : "\u258C";
+    const std::string right_edge = symbols == PicturePainter::Symbols::kAscii ? "|" : "\u2590";
+    EXPECT_NE(
+        visible.find(edge + std::string(29, ' ') + "Title" + std::string(28, ' ') + right_edge),
+        std::string::npos)
+        << visible;
+    EXPECT_NE(visible.find(edge + std::string(19, ' ') + "+" + std::string(42, ' ') + right_edge),
+              std::string::npos)
+        << visible;
+  }
+}
+
 TEST(PicturePainterTest, EraseDeletesKittyPlacementsOnly) {
   const struct {
     GraphicsProtocol protocol;

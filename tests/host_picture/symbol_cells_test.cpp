@@ -111,6 +111,21 @@ TEST(SymbolCellsTest, ColoursChangeOnlyWhereACellNeedsOthers) {
             "\x1b[2;1H \x1b[0;93;40m. \x1b[0;97;40m##\x1b[0m");
 }
 
+// A character cell shows its character in its ink on its paper, whatever the cell before left.
+TEST(SymbolCellsTest, CharacterCellsAreWrittenInTheirOwnColours) {
+  const std::vector<SymbolCell> cells = {
+      {0, 0, 0},   {0, 14, 0, U'\u25C6', 'o'}, {0, 14, 0, U'A', 'A'},
+      {15, 15, 0}, {0, 0, 0, U'b', 'b'},
+  };
+  SymbolTextStyle style;
+  style.colours = PlanColours({16, false, false});
+  EXPECT_EQ(SymbolText(cells, 5, kCgaPalette, style),
+            "\x1b[1;1H\x1b[0;30;40m \x1b[0;93;40m\u25C6A\x1b[0;97;40m\u2588\x1b[0;30;40mb\x1b[0m");
+  style.ascii = true;
+  EXPECT_EQ(SymbolText(cells, 5, kCgaPalette, style),
+            "\x1b[1;1H\x1b[0;30;40m \x1b[0;93;40moA\x1b[0;97;40m#\x1b[0;30;40mb\x1b[0m");
+}
+
 // A palette other than the CGA colours is shown in the nearest of them.
 TEST(SymbolCellsTest, OtherPaletteColoursShowAsTheNearestCgaColour) {
   std::array<std::uint32_t, 16> palette = kCgaPalette;

@@ -248,6 +248,42 @@ TEST(DrawScatterPlotTest, CornerMarkersAreCutAtThePlotArea) {
   EXPECT_EQ(plot_test::PictureOf(bench.pc.machine.framebuffer, 96, 424, 9, 9), expected);
 }
 
+TEST(DrawScatterPlotTest, NotesEachTextWholeAndEachMarkerBesideThePixels) {
+  PlotBench bench({adapter::kVga, 2});
+  bench.SetRanges(0, 1000, 0, 816);
+  bench.SetLabels("Yield", "Dose (mg)", "Response");
+  bench.AddCase({100, 50, 60, 70});
+  bench.AddCase({1200, 50, 60, 70});  // out of range: no marks
+  bench.Draw();
+  const pc::GraphicsHints& hints = bench.pc.machine.framebuffer.hints;
+  // Title, horizontal label, vertical label, then six horizontal and eighteen vertical
+  // numbers, each drawn a character at a time and noted as one text.
+  ASSERT_EQ(hints.texts.size(), 3u + 6u + 18u);
+  const auto text_is = [&](std::size_t i, int x, int y, pc::TextDirection direction,
+                           const std::string& text) {
+    const pc::TextHint& hint = hints.texts[i];
+    EXPECT_EQ(hint.x, x) << i;
+    EXPECT_EQ(hint.y, y) << i;
+    EXPECT_EQ(hint.direction, direction) << i;
+    EXPECT_EQ(hint.text, text) << i;
+    EXPECT_EQ(hint.colour, 15) << i;
+  };
+  constexpr auto kAcross = pc::TextDirection::kHorizontal;
+  text_is(0, 270, 8, kAcross, "Response");
+  text_is(1, 318, 444, kAcross, "Dose (mg)");
+  text_is(2, 8, 216, pc::TextDirection::kVertical, "Yield");
+  text_is(3, 56, 434, kAcross, FixedNumber(0));
+  text_is(8, 556, 434, kAcross, FixedNumber(1000));
+  text_is(9, 20, 424, kAcross, FixedNumber(0));
+  text_is(26, 20, 16, kAcross, FixedNumber(816));
+  const std::vector<pc::MarkHint> marks = {
+      {pc::MarkShape::kPlus, 150, 403, 2, 2, 15, 27},
+      {pc::MarkShape::kCross, 150, 398, 2, 2, 15, 28},
+      {pc::MarkShape::kDiamond, 150, 393, 2, 2, 15, 29},
+  };
+  EXPECT_EQ(hints.marks, marks);
+}
+
 struct FormCase {
   const char* name;
   double x_low, x_high, y_low, y_high;

@@ -15,7 +15,7 @@ bool SameGeometry(const TerminalGeometry& a, const TerminalGeometry& b) {
 
 bool SamePicture(const pc::Framebuffer& a, const pc::Framebuffer& b) {
   return a.width == b.width && a.height == b.height && a.palette == b.palette &&
-         a.pixels == b.pixels;
+         a.pixels == b.pixels && a.hints == b.hints;
 }
 
 // Black and white: the background (colour number 0) black, every other colour white.

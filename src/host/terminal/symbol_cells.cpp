@@ -149,10 +149,11 @@ std::string SymbolText(const std::vector<SymbolCell>& cells, int columns,
     const SymbolCell& cell = cells[i];
     // A blank cell shows only its paper and a full one only its ink: the other colour stays
     // as it was, so a run of them needs no new colours.
+    const bool character = cell.character != 0;
     int want_ink = cga[cell.ink];
     int want_paper = cga[cell.paper];
-    if (cell.quarters == 0 && ink >= 0) want_ink = ink;
-    if (cell.quarters == 0x0F && paper >= 0) want_paper = paper;
+    if (!character && cell.quarters == 0 && ink >= 0) want_ink = ink;
+    if (!character && cell.quarters == 0x0F && paper >= 0) want_paper = paper;
     if (want_ink != ink || want_paper != paper) {
       ink = want_ink;
       paper = want_paper;
@@ -160,7 +161,13 @@ std::string SymbolText(const std::vector<SymbolCell>& cells, int columns,
       if (pen.empty()) pen = Pen(style.colours, ink, paper);
       out += pen;
     }
-    if (style.ascii) {
+    if (character) {
+      if (style.ascii) {
+        out += cell.ascii_character;
+      } else {
+        AppendUtf8(out, cell.character);
+      }
+    } else if (style.ascii) {
       out += AsciiSymbol(cell.quarters);
     } else {
       AppendUtf8(out, BlockSymbol(cell.quarters));

@@ -17,11 +17,14 @@ inline constexpr std::uint8_t kBottomLeftQuarter = 4;
 inline constexpr std::uint8_t kBottomRightQuarter = 8;
 
 // One terminal cell of a symbols picture: its quarters in `ink` where `quarters` has the bit,
-// in `paper` elsewhere (colour numbers).
+// in `paper` elsewhere (colour numbers); or, where `character` is set, that character in ink
+// on paper (`ascii_character` on a terminal without Unicode).
 struct SymbolCell {
   std::uint8_t quarters = 0;
   std::uint8_t ink = 0;
   std::uint8_t paper = 0;
+  char32_t character = 0;
+  char ascii_character = 0;
   friend bool operator==(const SymbolCell&, const SymbolCell&) = default;
 };
 
