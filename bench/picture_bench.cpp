@@ -45,8 +45,8 @@ pc::Framebuffer PlotLikePicture(int width, int height) {
     HorizontalLine(fb, left - 4, left, bottom - i * (bottom - 20) / 10, kWhite);
   }
   std::mt19937 random(42);
-  fb.hints.texts.push_back({200, 6, pc::TextDirection::kHorizontal, std::string(40, 'A'), kYellow,
-                            8, 8, 0});
+  fb.hints.texts.push_back(
+      {200, 6, pc::TextDirection::kHorizontal, std::string(40, 'A'), kYellow, 8, 8, 0});
   for (int letter = 0; letter < 40; ++letter) {
     for (int bit = 0; bit < 64; ++bit) {
       if (random() % 3 == 0) fb.set(200 + letter * 8 + bit % 8, 6 + bit / 8, kYellow);
@@ -131,8 +131,7 @@ BENCHMARK_CAPTURE(Resize, symbols_200x60, GraphicsProtocol::kSymbols, k200x60Of1
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Paint, kitty_640x480, GraphicsProtocol::kKitty, 640, 480, k80x25)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Paint, kitty_640x480_cells_9x20, GraphicsProtocol::kKitty, 640, 480,
-                  k80x25Of9x20)
+BENCHMARK_CAPTURE(Paint, kitty_640x480_cells_9x20, GraphicsProtocol::kKitty, 640, 480, k80x25Of9x20)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Paint, kitty_640x480_200x60, GraphicsProtocol::kKitty, 640, 480, k200x60Of10x20)
     ->Unit(benchmark::kMillisecond);

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <clocale>
+#include <csignal>
 #include <memory>
 #include <string>
 #include <thread>

@@ -160,9 +160,9 @@ int RunPiped(const host::HostSettings& settings) {
   const std::unique_ptr<pc::ParallelPort> printer =
       host::MakePrinterPort(settings.printer, printer_waiter);
   pc::VirtualClock clock;
-  host::PipeHost pipe(STDIN_FILENO, clock,
-                      Utf8Locale() ? host::PipeHost::FileNames::kUtf8
-                                   : host::PipeHost::FileNames::kAsTyped);
+  host::PipeHost pipe(
+      STDIN_FILENO, clock,
+      Utf8Locale() ? host::PipeHost::FileNames::kUtf8 : host::PipeHost::FileNames::kAsTyped);
   pc::Machine machine(pipe, *printer, clock, settings.display);
   RunEnd end;
   try {
@@ -192,7 +192,8 @@ int RunInTerminal(const host::HostSettings& settings) {
     return kUsageStatus;
   }
   // The terminal watches the keyboard while the printer keeps the program waiting.
-  const std::unique_ptr<pc::ParallelPort> printer = host::MakePrinterPort(settings.printer, *terminal);
+  const std::unique_ptr<pc::ParallelPort> printer =
+      host::MakePrinterPort(settings.printer, *terminal);
   pc::RealClock clock;
   pc::Machine machine(*terminal, *printer, clock, settings.display);
 

@@ -134,7 +134,8 @@ std::string EscapedForMessage(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<std::uint8_t>(text[i]);
-    const std::uint8_t next = i + 1 < text.size() ? static_cast<std::uint8_t>(text[i + 1]) : std::uint8_t{0};
+    const std::uint8_t next =
+        i + 1 < text.size() ? static_cast<std::uint8_t>(text[i + 1]) : std::uint8_t{0};
     if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080-U+009F, the C1 controls
       AppendHexEscape(out, byte);
       AppendHexEscape(out, next);

@@ -35,9 +35,7 @@ class Machine {
     return printer_port_.PrintByte(port, byte);
   }
   // The name under which the host keeps the file the program calls `pc_name`.
-  std::string HostFileName(const std::string& pc_name) const {
-    return host_.HostFileName(pc_name);
-  }
+  std::string HostFileName(const std::string& pc_name) const { return host_.HostFileName(pc_name); }
   // Hands on what the printer port holds; done at every wait and at the end of the run.
   void EndPrintJob() { printer_port_.EndJob(); }
 

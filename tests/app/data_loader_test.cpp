@@ -49,7 +49,10 @@ TEST_F(ScanDataFileTest, EveryLineEndEndsALine) {
 }
 
 TEST_F(ScanDataFileTest, AByteOrderMarkBeforeTheIdentifierIsSkipped) {
-  ASSERT_EQ(Scan("\xEF\xBB\xBF" "DATA\r\n1 2\r\n3 4\r\n").fault, DataFault::kNone);
+  ASSERT_EQ(Scan("\xEF\xBB\xBF"
+                 "DATA\r\n1 2\r\n3 4\r\n")
+                .fault,
+            DataFault::kNone);
   EXPECT_EQ(data_.VariableCount, 2);
   EXPECT_EQ(data_.CaseCount, 2);
   EXPECT_EQ(data_.at(1, 1), 1.0);
@@ -96,8 +99,12 @@ TEST_F(ScanDataFileTest, ReportsTheFirstFaultWithItsCaseAndLine) {
       {"short identifier", "DAT\r\n1\r\n", DataFault::kIdentifier, 0, "DAT"},
       {"mixed case", "Data\r\n1\r\n", DataFault::kIdentifier, 0, "Data"},
       {"blank before", " DATA\r\n1\r\n", DataFault::kIdentifier, 0, " DATA"},
-      {"byte-order mark only where the file starts", "\xEF\xBB\xBF\xEF\xBB\xBF" "DATA\n1\n",
-       DataFault::kIdentifier, 0, "\xEF\xBB\xBF" "DATA"},
+      {"byte-order mark only where the file starts",
+       "\xEF\xBB\xBF\xEF\xBB\xBF"
+       "DATA\n1\n",
+       DataFault::kIdentifier, 0,
+       "\xEF\xBB\xBF"
+       "DATA"},
       {"bad item", "DATA\n1 2\n3 4x\n", DataFault::kInvalidValue, 2, "3 4x"},
       {"two points", "DATA\n1.2.3\n", DataFault::kInvalidValue, 1, "1.2.3"},
       {"lone sign", "DATA\n1 -\n", DataFault::kInvalidValue, 1, "1 -"},

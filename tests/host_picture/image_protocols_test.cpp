@@ -59,8 +59,7 @@ TEST(ImageProtocolsTest, PngInsideIsTheScaledFramebuffer) {
       {"kitty, cells unknown", GraphicsProtocol::kKitty, {80, 25, 0, 0}, 640, 480},
       {"kitty, 200 x 60 enlarged", GraphicsProtocol::kKitty, {200, 60, 10, 20}, 640, 350},
       {"iterm, cells of 7 x 16", GraphicsProtocol::kIterm, {80, 25, 7, 16}, 640, 480},
-      {"iterm, the framebuffer's own size", GraphicsProtocol::kIterm, {80, 25, 10, 20}, 640,
-       480},
+      {"iterm, the framebuffer's own size", GraphicsProtocol::kIterm, {80, 25, 10, 20}, 640, 480},
   };
   for (const ImageCase& c : cases) {
     const pc::Framebuffer framebuffer = PlotLike(c.width, c.height);
@@ -88,8 +87,7 @@ TEST(ImageProtocolsTest, PngInsideIsTheScaledFramebuffer) {
       EXPECT_NE(keys.find("f=100"), std::string::npos) << keys;
     } else {
       EXPECT_NE(keys.find("width=" + columns + ";height=" + rows), std::string::npos) << keys;
-      EXPECT_NE(keys.find("size=" + std::to_string(file.size()) + ";"), std::string::npos)
-          << keys;
+      EXPECT_NE(keys.find("size=" + std::to_string(file.size()) + ";"), std::string::npos) << keys;
     }
   }
 }

@@ -71,8 +71,7 @@ TEST(PalettePngTest, ReadsBackExactly) {
     EXPECT_EQ(image.width, c.width) << c.label;
     EXPECT_EQ(image.height, c.height) << c.label;
     EXPECT_EQ(image.indices, pixels) << c.label;
-    EXPECT_EQ(image.palette, std::vector<std::uint32_t>(palette.begin(), palette.end()))
-        << c.label;
+    EXPECT_EQ(image.palette, std::vector<std::uint32_t>(palette.begin(), palette.end())) << c.label;
   }
 }
 

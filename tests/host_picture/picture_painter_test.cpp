@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,8 +103,7 @@ TEST(PicturePainterTest, SixelImageIsFourByThreeWithTheWholeFrame) {
       // beyond its rows on real cells of any common size and scroll the screen.
       {"640x480 at 80x25, cells unknown", 640, 480, {80, 25, 0, 0}, 384, 288},
       // xterm drops a sixel image larger than 1000 x 1000 pixels and shows nothing.
-      {"200x60 of 10x20 cells: at most 1000 pixels wide", 640, 480, {200, 60, 10, 20}, 1000,
-       756},
+      {"200x60 of 10x20 cells: at most 1000 pixels wide", 640, 480, {200, 60, 10, 20}, 1000, 756},
       {"320x200 enlarged at 120x40 of 9x18", 320, 200, {120, 40, 9, 18}, 936, 702},
   };
   for (const SixelShapeCase& c : cases) {

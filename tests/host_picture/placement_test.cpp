@@ -46,7 +46,9 @@ TEST(PlacePictureTest, StaysWithinALimit) {
   } cases[] = {
       {"columns limit", {200, 60, 10, 20}, {100, 50}, {10, 50, 38, 100}},
       {"rows limit", {200, 60, 10, 20}, {0, 30}, {14, 60, 30, 80}},
-      {"a limit larger than the terminal changes nothing", {80, 25, 10, 20}, {500, 500},
+      {"a limit larger than the terminal changes nothing",
+       {80, 25, 10, 20},
+       {500, 500},
        {0, 8, 24, 64}},
   };
   for (const auto& c : cases) {

@@ -74,10 +74,10 @@ PngImage DecodePng(std::string_view file) {
   image.indices.resize(static_cast<std::size_t>(image.width) *
                        static_cast<std::size_t>(image.height));
   for (int y = 0; y < image.height; ++y) {
-    png_read_row(png,
-                 image.indices.data() +
-                     static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
-                 nullptr);
+    png_read_row(
+        png,
+        image.indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
+        nullptr);
   }
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);

@@ -28,8 +28,10 @@ struct PictureCase {
 // runs long and short, and a last band of fewer than six rows.
 TEST(SixelImageTest, EveryPixelDecodesToItsColourNumber) {
   const PictureCase cases[] = {
-      {"all sixteen colours mixed, 13 rows", 19, 13, [](int x, int y) { return (x * 3 + y * 7) % 16; }},
-      {"long runs of two colours", 200, 12, [](int x, int y) { return x < 150 || y == 5 ? 15 : 0; }},
+      {"all sixteen colours mixed, 13 rows", 19, 13,
+       [](int x, int y) { return (x * 3 + y * 7) % 16; }},
+      {"long runs of two colours", 200, 12,
+       [](int x, int y) { return x < 150 || y == 5 ? 15 : 0; }},
       {"one column", 1, 7, [](int, int y) { return y == 6 ? 12 : 9; }},
       {"a colour that first appears in the last band", 30, 20,
        [](int x, int y) { return y >= 18 && x == 29 ? 14 : 1; }},
@@ -37,7 +39,9 @@ TEST(SixelImageTest, EveryPixelDecodesToItsColourNumber) {
   for (const PictureCase& c : cases) {
     std::vector<std::uint8_t> colours;
     for (int y = 0; y < c.height; ++y) {
-      for (int x = 0; x < c.width; ++x) colours.push_back(static_cast<std::uint8_t>(c.colour(x, y)));
+      for (int x = 0; x < c.width; ++x) {
+        colours.push_back(static_cast<std::uint8_t>(c.colour(x, y)));
+      }
     }
     const auto image = DecodeSixel(EncodeSixelImage(colours, c.width, c.height, kCgaPalette));
     ASSERT_EQ(image.width, c.width) << c.label;
@@ -59,10 +63,13 @@ TEST(SixelImageTest, DefinesEveryRegisterBeforeTheFirstSixel) {
   colours[4 * 7] = 9;
   const auto image = DecodeSixel(EncodeSixelImage(colours, 4, 12, kCgaPalette));
   EXPECT_FALSE(image.defined_after_sixels);
+  // The CGA colours in percent, as sixel colour registers give them.
+  // clang-format off
   const std::array<std::array<int, 3>, 16> percent = {{
       {0, 0, 0}, {0, 0, 67}, {0, 67, 0}, {0, 67, 67}, {67, 0, 0}, {67, 0, 67}, {67, 33, 0},
       {67, 67, 67}, {33, 33, 33}, {33, 33, 100}, {33, 100, 33}, {33, 100, 100}, {100, 33, 33},
       {100, 33, 100}, {100, 100, 33}, {100, 100, 100}}};
+  // clang-format on
   for (std::size_t colour = 0; colour < percent.size(); ++colour) {
     EXPECT_EQ(image.registers[colour], percent[colour]) << colour;
   }

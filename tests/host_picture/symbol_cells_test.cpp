@@ -45,9 +45,9 @@ TEST(SymbolCellsTest, ChoosesEachCellsSymbolAndColours) {
                                                 c.colours[3]};
     const auto cells = ChooseSymbolCells(quarters, 1, 1, kCgaPalette);
     ASSERT_EQ(cells.size(), 1U) << c.label;
-    EXPECT_EQ(cells[0], c.expected) << c.label << ": quarters " << int{cells[0].quarters}
-                                    << ", ink " << int{cells[0].ink} << ", paper "
-                                    << int{cells[0].paper};
+    EXPECT_EQ(cells[0], c.expected)
+        << c.label << ": quarters " << int{cells[0].quarters} << ", ink " << int{cells[0].ink}
+        << ", paper " << int{cells[0].paper};
   }
 }
 
@@ -97,8 +97,8 @@ TEST(SymbolCellsTest, WritesColoursAsTheTerminalShowsThem) {
 // new colours.
 TEST(SymbolCellsTest, ColoursChangeOnlyWhereACellNeedsOthers) {
   const std::vector<SymbolCell> cells = {
-      {0, 0, 0}, {0, 0, 0}, {15, 15, 0}, {15, 15, 0}, {kTL, 15, 0},  // first row
-      {0, 0, 0}, {kBR, 14, 0}, {0, 0, 0}, {15, 15, 0}, {15, 15, 0},  // second row
+      {0, 0, 0}, {0, 0, 0},    {15, 15, 0}, {15, 15, 0}, {kTL, 15, 0},  // first row
+      {0, 0, 0}, {kBR, 14, 0}, {0, 0, 0},   {15, 15, 0}, {15, 15, 0},   // second row
   };
   SymbolTextStyle style;
   style.colours = PlanColours({16, false, false});

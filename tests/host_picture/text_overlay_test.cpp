@@ -164,12 +164,12 @@ TEST(TextOverlayTest, TextsDrawnOnOnePixelRowStayOnOneRow) {
   // together rather than stand on two rows.
   const OverlayGeometry geometry{200, 30, 20, 3};
   const Rows lines = {"....................", "..........##########", "...................."};
-  const Rows picture = Picture(
-      LayOutHints(Hints().Text(0, 12, "  1.000").Text(100, 12, "  2.000").hints, geometry,
-                  Lines(lines)),
-      20);
-  EXPECT_EQ(picture, (Rows{"....................", "....................",
-                           ".1.000.....2.000...."}));
+  const Rows picture =
+      Picture(LayOutHints(Hints().Text(0, 12, "  1.000").Text(100, 12, "  2.000").hints, geometry,
+                          Lines(lines)),
+              20);
+  EXPECT_EQ(picture,
+            (Rows{"....................", "....................", ".1.000.....2.000...."}));
 }
 
 TEST(TextOverlayTest, MarksAreCharactersInTheCellOfTheirCentre) {

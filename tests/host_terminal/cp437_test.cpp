@@ -63,7 +63,9 @@ TEST(Cp437Test, CharactersThePcLacksHaveNoCode) {
 }
 
 TEST(Cp437Test, TextBecomesUtf8) {
-  EXPECT_EQ(Cp437ToUtf8("donn\x82" "es.dat"), "donn\u00e9es.dat");
+  EXPECT_EQ(Cp437ToUtf8("donn\x82"
+                        "es.dat"),
+            "donn\u00e9es.dat");
   EXPECT_EQ(Cp437ToUtf8("a/b c-1.dat"), "a/b c-1.dat");
   EXPECT_EQ(Cp437ToUtf8("\x01\xE6"), "\u263A\u00B5");  // smiley, micro sign
 }

@@ -180,7 +180,11 @@ TEST(HostSettingsTest, EscapingForMessagesKeepsTextAndShowsControls) {
       {"Escape", "\x1b[2J", "\\e[2J"},
       {"tab, line feed, CR", "\t\n\r", "\\t\\n\\r"},
       {"other C0 and DEL", std::string("\x00\x01\x7f", 3), "\\x00\\x01\\x7f"},
-      {"a C1 control in UTF-8 (CSI)", "\xc2\x9b" "2J", "\\xc2\\x9b" "2J"},
+      {"a C1 control in UTF-8 (CSI)",
+       "\xc2\x9b"
+       "2J",
+       "\\xc2\\x9b"
+       "2J"},
       {"a C2 that is not C1", "\xc2\xa0", "\xc2\xa0"},
   };
   for (const Row& row : rows) {
@@ -191,9 +195,8 @@ TEST(HostSettingsTest, EscapingForMessagesKeepsTextAndShowsControls) {
 
 TEST(HostSettingsTest, HelpNamesEveryVariable) {
   const std::string help = HostSettingsHelp();
-  for (const char* variable :
-       {"KELVORAN_LPT1", "KELVORAN_LPT1_TIMEOUT", "KELVORAN_ADAPTER", "KELVORAN_GRAPHICS",
-        "NO_COLOR"}) {
+  for (const char* variable : {"KELVORAN_LPT1", "KELVORAN_LPT1_TIMEOUT", "KELVORAN_ADAPTER",
+                               "KELVORAN_GRAPHICS", "NO_COLOR"}) {
     EXPECT_NE(help.find(variable), std::string::npos) << variable;
   }
 }

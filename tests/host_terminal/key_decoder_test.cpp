@@ -73,10 +73,10 @@ const std::vector<Row> kRows = {
     // prompt or menu takes for Escape and a letter.
     {"Alt and a letter", "\x1bx", {Ext(0x2D)}},
     {"Alt and a shifted letter", "\x1bZ", {Ext(0x2C)}},
-    {"Alt and a digit", "\x1b" "1", {Ext(0x78)}},
+    {"Alt and a digit", "\0331", {Ext(0x78)}},
     {"Alt and =", "\x1b=", {Ext(0x83)}},
     {"Alt and Enter", "\x1b\r", {Ext(0x1C)}},
-    {"Alt and a key without an Alt code", "\x1b\x01" "a", {Key(MakeKeyWord(0x1E, 'a'))}},
+    {"Alt and a key without an Alt code", "\033\001a", {Key(MakeKeyWord(0x1E, 'a'))}},
     {"UTF-8 e acute", "\xc3\xa9", {Key(MakeKeyWord(0, 0x82))}},
     {"UTF-8 box drawing", "\xe2\x95\x94", {Key(MakeKeyWord(0, 0xC9))}},
     {"UTF-8 outside code page 437 dropped",

@@ -55,21 +55,29 @@ TEST(TerminalCapabilitiesTest, ProtocolFromMeasuredAnswers) {
         "\x1b[?62;4;22c"},
        {{"TERM", "foot"}},
        GraphicsProtocol::kSixel},
-      {"VTE", {"\x1b[?2;1S", "\x1b[4;625;800t", "\x1b[?65;1;9c"},
-       {{"TERM", "xterm-256color"}, {"VTE_VERSION", "7006"}}, GraphicsProtocol::kSymbols},
+      {"VTE",
+       {"\x1b[?2;1S", "\x1b[4;625;800t", "\x1b[?65;1;9c"},
+       {{"TERM", "xterm-256color"}, {"VTE_VERSION", "7006"}},
+       GraphicsProtocol::kSymbols},
       {"a kitty name in the environment, but the terminal says no",
-       {"\x1b[?62;c"}, {{"TERM", "xterm-kitty"}}, GraphicsProtocol::kSymbols},
+       {"\x1b[?62;c"},
+       {{"TERM", "xterm-kitty"}},
+       GraphicsProtocol::kSymbols},
       {"WezTerm by XTVERSION: iTerm2 images before its sixels",
        {"\x1bP>|WezTerm 20230712\x1b\\", "\x1b[?65;4;6;18;22c"},
        {{"TERM", "xterm-256color"}},
        GraphicsProtocol::kIterm},
-      {"iTerm2 by its environment", {"\x1b[?62;4c"}, {{"TERM_PROGRAM", "iTerm.app"}},
+      {"iTerm2 by its environment",
+       {"\x1b[?62;4c"},
+       {{"TERM_PROGRAM", "iTerm.app"}},
        GraphicsProtocol::kIterm},
       {"tmux answers its own DA1; the kitty environment leaked from outside",
        {"\x1bP>|tmux 3.3a\x1b\\", "\x1b[?1;2c"},
        {{"TERM", "xterm-kitty"}, {"TMUX", "/tmp/tmux-0/default,1,0"}, {"KITTY_WINDOW_ID", "1"}},
        GraphicsProtocol::kSymbols},
-      {"screen from xterm with sixels", {"\x1b[?1;2c"}, {{"TERM", "screen"}, {"STY", "1.pts"}},
+      {"screen from xterm with sixels",
+       {"\x1b[?1;2c"},
+       {{"TERM", "screen"}, {"STY", "1.pts"}},
        GraphicsProtocol::kSymbols},
   };
   for (const TerminalCase& c : cases) {
@@ -117,7 +125,8 @@ TEST(TerminalCapabilitiesTest, SizesOnlyFromSuccessfulAnswers) {
   EXPECT_EQ(mlterm.cell_height_px, 22);
   EXPECT_EQ(mlterm.text_width_px, 800);
   EXPECT_EQ(mlterm.text_height_px, 550);
-  const TerminalAnswers broken = Answers({"\x1b[6;;9t", "\x1b[4;x;720t", "\x1b_Gi=31;ENOENT\x1b\\"});
+  const TerminalAnswers broken =
+      Answers({"\x1b[6;;9t", "\x1b[4;x;720t", "\x1b_Gi=31;ENOENT\x1b\\"});
   EXPECT_EQ(broken.cell_width_px, 0);
   EXPECT_EQ(broken.text_width_px, 0);
   EXPECT_FALSE(broken.kitty_graphics);

@@ -82,8 +82,10 @@ TEST(TerminalQueryTest, ScriptedTerminals) {
   const ScriptCase cases[] = {
       {"a sixel terminal answering at once", {{0, xterm_sixel}}, GraphicsProtocol::kSixel, {}},
       {"kitty answering OK after 4 ms", {{4, kitty}}, GraphicsProtocol::kKitty, {}},
-      {"a terminal answering DA1 only, late as VTE", {{11, "\x1b[?65;1;9c"}},
-       GraphicsProtocol::kSymbols, {}},
+      {"a terminal answering DA1 only, late as VTE",
+       {{11, "\x1b[?65;1;9c"}},
+       GraphicsProtocol::kSymbols,
+       {}},
       {"answers split across reads, mixed with typed keys",
        {{0, "a"},
         {2, "\x1b_Gi=31;O"},

@@ -41,8 +41,8 @@ TEST(CommandLine, OptionsAndInput) {
 // like an option.
 TEST(CommandLine, TakesTheGnuForms) {
   std::string error;
-  const auto line = prn::ParseCommandLine({"--dpi=150", "in.prn", "-vo", "x.png", "--paper", "a4"},
-                                          error);
+  const auto line =
+      prn::ParseCommandLine({"--dpi=150", "in.prn", "-vo", "x.png", "--paper", "a4"}, error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->render.dots_per_inch, 150);
   EXPECT_TRUE(line->verbose);
@@ -103,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"--dpi", "300x"}, "--dpi takes a whole number from 10 to 1200, not '300x'"},
         RefusedCase{{"--paper", "legal"}, "--paper takes letter or a4, not 'legal'"},
         RefusedCase{{"--format", "ps"}, "--format takes auto, escp or pcl, not 'ps'"},
-        RefusedCase{{"-o"}, "-o needs a value"},
-        RefusedCase{{"--dpi"}, "--dpi needs a value"},
+        RefusedCase{{"-o"}, "-o needs a value"}, RefusedCase{{"--dpi"}, "--dpi needs a value"},
         RefusedCase{{"--colour"}, "unknown option --colour"},
         RefusedCase{{"-vx"}, "unknown option -x"},
         RefusedCase{{"--to", "ps"}, "--to takes png or pdf, not 'ps'"},

@@ -100,23 +100,52 @@ TEST_P(KelvoranPrnFiles, RefuseWithOneLineAndLeaveNoPartialFile) {
 INSTANTIATE_TEST_SUITE_P(
     Outputs, KelvoranPrnFiles,
     ::testing::Values(
-        FileCase{"Directory", "plot.prn", "-v folder", "kelvoran-prn: cannot read folder: it is a directory\n", {}, ""},
-        FileCase{"DefaultOutputIsTheInput", "cap.png", "-v cap.png",
-                 "kelvoran-prn: cap.png is the input; not writing over it (name another with -o)\n", {}, ""},
+        FileCase{"Directory",
+                 "plot.prn",
+                 "-v folder",
+                 "kelvoran-prn: cannot read folder: it is a directory\n",
+                 {},
+                 ""},
+        FileCase{"DefaultOutputIsTheInput",
+                 "cap.png",
+                 "-v cap.png",
+                 "kelvoran-prn: cap.png is the input; not writing over it (name another with -o)\n",
+                 {},
+                 ""},
         FileCase{"NamedOutputIsTheInput", "a.prn", "-o a.prn a.prn", "a.prn is the input", {}, ""},
-        FileCase{"StandardInputIsTheOutput", "x.png", "-o x.png - < x.png", "x.png is the input", {}, ""},
-        FileCase{"SecondPageIsTheInput", "a-2.png", "-o a.png a-2.png", "a-2.png is the input", {}, ""},
-        FileCase{"MissingFolder", "plot.prn", "-v -o missing/x.pdf plot.prn",
-                 "kelvoran-prn: cannot write missing/x.pdf: No such file or directory\n", {}, ""},
-        FileCase{"OutputIsAFolder", "plot.prn", "-o folder plot.prn",
-                 "kelvoran-prn: cannot write folder: Is a directory\n", {}, ""},
+        FileCase{"StandardInputIsTheOutput",
+                 "x.png",
+                 "-o x.png - < x.png",
+                 "x.png is the input",
+                 {},
+                 ""},
+        FileCase{
+            "SecondPageIsTheInput", "a-2.png", "-o a.png a-2.png", "a-2.png is the input", {}, ""},
+        FileCase{"MissingFolder",
+                 "plot.prn",
+                 "-v -o missing/x.pdf plot.prn",
+                 "kelvoran-prn: cannot write missing/x.pdf: No such file or directory\n",
+                 {},
+                 ""},
+        FileCase{"OutputIsAFolder",
+                 "plot.prn",
+                 "-o folder plot.prn",
+                 "kelvoran-prn: cannot write folder: Is a directory\n",
+                 {},
+                 ""},
         // A file size limit fails a write as a full disk does (the full disk itself is
         // tried below where a tmpfs can be mounted).
-        FileCase{"PngWriteFails", "plot.prn", "-v -o x.png plot.prn",
-                 "kelvoran-prn: cannot write x.png: File too large\n", {"x.png", "x-2.png"},
+        FileCase{"PngWriteFails",
+                 "plot.prn",
+                 "-v -o x.png plot.prn",
+                 "kelvoran-prn: cannot write x.png: File too large\n",
+                 {"x.png", "x-2.png"},
                  "trap '' XFSZ; ulimit -f 1;"},
-        FileCase{"PdfWriteFails", "plot.prn", "-v -o x.pdf plot.prn",
-                 "kelvoran-prn: cannot write x.pdf: File too large\n", {"x.pdf"},
+        FileCase{"PdfWriteFails",
+                 "plot.prn",
+                 "-v -o x.pdf plot.prn",
+                 "kelvoran-prn: cannot write x.pdf: File too large\n",
+                 {"x.pdf"},
                  "trap '' XFSZ; ulimit -f 1;"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -183,8 +212,8 @@ TEST_F(KelvoranPrn, UsageFaultsAndEmptyStreams) {
 
 // A page is written as soon as its job has arrived, while the stream is still open.
 TEST_F(KelvoranPrn, WritesEachPageWhileTheStreamGoesOn) {
-  const std::string command = "cd '" + folder_.string() + "' && '" + program_.string() +
-                              "' -o page.png - 2>/dev/null";
+  const std::string command =
+      "cd '" + folder_.string() + "' && '" + program_.string() + "' -o page.png - 2>/dev/null";
   std::FILE* pipe = popen(command.c_str(), "w");
   ASSERT_NE(pipe, nullptr);
   const prn_test::Bytes job = OneJob();
@@ -205,8 +234,9 @@ TEST_F(KelvoranPrn, WritesEachPageWhileTheStreamGoesOn) {
 TEST_F(KelvoranPrn, AFullDiskRemovesThePageAndSaysWhy) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
   fs::create_directories(folder_ / "disk");
-  if (std::system(("mount -t tmpfs -o size=8k tmpfs '" + (folder_ / "disk").string() +
-                   "' 2>/dev/null").c_str()) != 0) {
+  if (std::system(
+          ("mount -t tmpfs -o size=8k tmpfs '" + (folder_ / "disk").string() + "' 2>/dev/null")
+              .c_str()) != 0) {
     GTEST_SKIP() << "tmpfs cannot be mounted here";
   }
   Write("plot.prn", TwoJobs());
@@ -230,7 +260,8 @@ TEST_F(KelvoranPrn, UnreadableInputGivesTheReason) {
   Write("locked.prn", OneJob());
   fs::permissions(folder_ / "locked.prn", fs::perms::none);
   // Root reads any file; a run as nobody is refused as a user's would be.
-  const std::string as_user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  const std::string as_user =
+      geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
   if (geteuid() == 0 && std::system("command -v setpriv >/dev/null") != 0) {
     GTEST_SKIP() << "no setpriv to run as another user";
   }

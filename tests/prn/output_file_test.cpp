@@ -18,15 +18,14 @@ TEST_P(FillCounter, PutsTheNumberWhereThePatternSays) {
   EXPECT_EQ(prn::HasCounter(GetParam().pattern), GetParam().counter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, FillCounter,
-    ::testing::Values(CounterCase{"plot-%n.pdf", 12, "plot-12.pdf", true},
-                      CounterCase{"plot-%3n.png", 7, "plot-007.png", true},
-                      CounterCase{"plot-%3n.png", 1234, "plot-1234.png", true},
-                      CounterCase{"100%%-%n.pdf", 2, "100%-2.pdf", true},
-                      CounterCase{"100%.pdf", 2, "100%.pdf", false},
-                      CounterCase{"100%%.pdf", 2, "100%%.pdf", false},
-                      CounterCase{"plot.pdf%", 2, "plot.pdf%", false},
-                      CounterCase{"%x-%0n.pdf", 2, "%x-%0n.pdf", false}));
+INSTANTIATE_TEST_SUITE_P(Patterns, FillCounter,
+                         ::testing::Values(CounterCase{"plot-%n.pdf", 12, "plot-12.pdf", true},
+                                           CounterCase{"plot-%3n.png", 7, "plot-007.png", true},
+                                           CounterCase{"plot-%3n.png", 1234, "plot-1234.png", true},
+                                           CounterCase{"100%%-%n.pdf", 2, "100%-2.pdf", true},
+                                           CounterCase{"100%.pdf", 2, "100%.pdf", false},
+                                           CounterCase{"100%%.pdf", 2, "100%%.pdf", false},
+                                           CounterCase{"plot.pdf%", 2, "plot.pdf%", false},
+                                           CounterCase{"%x-%0n.pdf", 2, "%x-%0n.pdf", false}));
 
 }  // namespace

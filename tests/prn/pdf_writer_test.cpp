@@ -57,8 +57,7 @@ Bytes StreamFor(const Setting& setting) {
 class PdfPages : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (prn_test::RunCommand("command -v pdftoppm >/dev/null && command -v qpdf >/dev/null") !=
-        0) {
+    if (prn_test::RunCommand("command -v pdftoppm >/dev/null && command -v qpdf >/dev/null") != 0) {
       GTEST_SKIP() << "pdftoppm and qpdf are needed (scripts/deps.sh --tests installs them)";
     }
     folder_ = fs::temp_directory_path() / ("kelvoran_prn_pdf_" + std::to_string(getpid()));
@@ -70,7 +69,9 @@ class PdfPages : public ::testing::Test {
   int WriteBoth(const Bytes& capture, const prn::RenderOptions& options) {
     prn::PageWriter png(prn::OutputKind::kPng, Path("page.png"), {});
     prn::PageWriter pdf(prn::OutputKind::kPdf, Path("pages.pdf"), {});
-    const prn::PageSink sink = [&](const prn::Page& page) { return png.Add(page) && pdf.Add(page); };
+    const prn::PageSink sink = [&](const prn::Page& page) {
+      return png.Add(page) && pdf.Add(page);
+    };
     const prn::CaptureResult result = prn::InterpretCapture(std::nullopt, capture, options, sink);
     EXPECT_FALSE(result.render.error);
     EXPECT_TRUE(png.Finish()) << png.error();
@@ -114,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Setting{"e", false, 5, 300}, Setting{"f", false, 6, 300},
                       Setting{"g", true, 100, 100}, Setting{"h", true, 150, 150},
                       // An A4 sheet is no whole number of points at 300 dpi.
-                      Setting{"f", false, 6, 300, prn::kA4}, Setting{"h", true, 150, 300, prn::kA4}),
+                      Setting{"f", false, 6, 300, prn::kA4},
+                      Setting{"h", true, 150, 300, prn::kA4}),
     [](const auto& info) {
       return std::string(info.param.name) + "_" + std::string(info.param.paper.name) + "_" +
              std::to_string(info.param.dots_per_inch);
@@ -137,11 +139,11 @@ TEST_F(PdfPages, ACaptureOfThreeJobsIsOnePdfOfThreePagesThatQpdfPasses) {
   EXPECT_EQ(prn_test::RunCommand("qpdf --show-npages '" + Path("pages.pdf") + "'", &output), 0);
   EXPECT_EQ(output, "3\n");
   for (int number = 1; number <= 3; ++number) {
-    const std::string png_name =
-        prn::PagePath(Path("page.png"), number);
+    const std::string png_name = prn::PagePath(Path("page.png"), number);
     const prn_test::InkImage png = prn_test::ReadPngInk(png_name);
     const prn_test::InkImage rendered = RenderedPage(number, 150);
-    EXPECT_TRUE(rendered == png) << "page " << number << ": " << prn_test::Difference(rendered, png);
+    EXPECT_TRUE(rendered == png) << "page " << number << ": "
+                                 << prn_test::Difference(rendered, png);
   }
 }
 

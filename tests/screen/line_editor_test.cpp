@@ -139,7 +139,7 @@ TEST(LineEditor, AnEntryThatRanOntoTheNextRowIsClearedWhole) {
     rig.screen.MoveCursor(1, 5);
     rig.screen.Write(prompt);
     rig.host.Type(name).Type(c.keys_after_name != nullptr ? c.keys_after_name
-                                                           : std::string(100, '\b') + "\r");
+                                                          : std::string(100, '\b') + "\r");
     rig.screen.ReadLine(126);
     ASSERT_EQ(rig.Rows(6)[5].substr(0, 40), std::string(40, c.ask_again ? 'n' : ' '));
     if (c.ask_again) {

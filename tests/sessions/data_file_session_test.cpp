@@ -83,7 +83,9 @@ TEST(DataFileSession, ABadIdentifierIsAMessageOfTwoSeconds) {
 TEST(DataFileSession, AByteOrderMarkBeforeTheIdentifierLoadsAsWithout) {
   app_test::TempFolder folder;
   Session session;
-  session.Line(folder.Write("bom.dat", "\xEF\xBB\xBF" "DATA\r\n1 2 3\r\n4 5 6\r\n"));
+  session.Line(folder.Write("bom.dat",
+                            "\xEF\xBB\xBF"
+                            "DATA\r\n1 2 3\r\n4 5 6\r\n"));
   session.host().CtrlBreak();  // at the Y prompt
   EXPECT_EQ(session.Run(), 255);
   EXPECT_EQ(session.Row(8), "       No. vars :  3");

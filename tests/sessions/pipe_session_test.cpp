@@ -1,8 +1,7 @@
 // Runs whose keys come from a pipe: the bytes of a script decoded into key words, and the end
 // of the run when the script ends before it does.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -62,9 +61,12 @@ TEST(PipedKeys, DecodeAScriptsBytesAsATerminalsKeys) {
       {"text and CR", "a1\r", {Key(MakeKeyWord(0x1E, 'a')), Key(MakeKeyWord(0x02, '1')), kEnter}},
       {"LF is Enter, CR LF two of them", "\n\r\n", {kEnter, kEnter, kEnter}},
       {"arrow keys, CSI and SS3", "\x1b[A\x1bOB", {Ext(0x48), Ext(0x50)}},
-      {"Home, End, F1 and F10", "\x1b[H\x1b[4~\x1bOP\x1b[21~",
+      {"Home, End, F1 and F10",
+       "\x1b[H\x1b[4~\x1bOP\x1b[21~",
        {Ext(0x47), Ext(0x4F), Ext(0x3B), Ext(0x44)}},
-      {"Escape before a letter is Escape, not Alt", "\x1bq", {kEscape, Key(MakeKeyWord(0x10, 'q'))}},
+      {"Escape before a letter is Escape, not Alt",
+       "\x1bq",
+       {kEscape, Key(MakeKeyWord(0x10, 'q'))}},
       {"Escape twice, then an arrow", "\x1b\x1b\x1b[D", {kEscape, kEscape, Ext(0x4B)}},
       {"Escape at the very end", "a\x1b", {Key(MakeKeyWord(0x1E, 'a')), kEscape}},
       {"Ctrl-C is Ctrl-Break", "\x03", {{DecodedKey::Kind::kCtrlBreak, 0}}},
@@ -110,7 +112,8 @@ PipedRun RunPiped(const std::string& script) {
 }
 
 std::string IrisAnswers() {
-  return std::string(KELVORAN_SOURCE_DIR) + "/examples/iris.dat\r1,2,3\r4\rcm\rpetal width\rIris\r\r\r";
+  return std::string(KELVORAN_SOURCE_DIR) +
+         "/examples/iris.dat\r1,2,3\r4\rcm\rpetal width\rIris\r\r\r";
 }
 
 TEST(PipeSession, TheEndOfTheKeysEndsTheRunAndSaysWhere) {
@@ -121,8 +124,8 @@ TEST(PipeSession, TheEndOfTheKeysEndsTheRunAndSaysWhere) {
   };
   const Row rows[] = {
       {"at the first prompt", "", "the prompt 'Enter KELVORAN DATA file name:'"},
-      {"in the middle of an entry",
-       std::string(KELVORAN_SOURCE_DIR) + "/examples/iris.dat\n1,2", "the prompt 'Y variables:'"},
+      {"in the middle of an entry", std::string(KELVORAN_SOURCE_DIR) + "/examples/iris.dat\n1,2",
+       "the prompt 'Y variables:'"},
       {"at the instructions", IrisAnswers(),
        "the screen '1.  Press any key to display graphics output'"},
       {"at the plot", IrisAnswers() + " ", "the graphics screen"},

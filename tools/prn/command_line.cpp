@@ -160,9 +160,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
       return std::nullopt;
     }
     if (option == ':') {
-      error = (optopt != 0 && optopt < 256 ? "-" + std::string(1, static_cast<char>(optopt))
-                                           : given) +
-              " needs a value";
+      error =
+          (optopt != 0 && optopt < 256 ? "-" + std::string(1, static_cast<char>(optopt)) : given) +
+          " needs a value";
       return std::nullopt;
     }
     if (!TakeOption(option, optarg != nullptr ? optarg : "", line, to, error)) {
@@ -173,8 +173,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     line.input = argv[static_cast<std::size_t>(optind)];
     line.input_named = true;
     if (optind + 1 < argc) {
-      error = "only one input stream, not '" + std::string(argv[static_cast<std::size_t>(optind) + 1]) +
-              "' as well";
+      error = "only one input stream, not '" +
+              std::string(argv[static_cast<std::size_t>(optind) + 1]) + "' as well";
       return std::nullopt;
     }
   }

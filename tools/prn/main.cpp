@@ -93,8 +93,7 @@ int main(int argc, char** argv) {
   }
   // Typed alone at a terminal it would wait for a stream nobody is going to type.
   if (!line->input_named && isatty(STDIN_FILENO)) {
-    std::fprintf(stderr, "kelvoran-prn: no stream: name a FILE, or - to type one\n%s",
-                 prn::kUsage);
+    std::fprintf(stderr, "kelvoran-prn: no stream: name a FILE, or - to type one\n%s", prn::kUsage);
     return kStatusUsage;
   }
   const std::string input_name = line->input == "-" ? "standard input" : line->input;
@@ -103,8 +102,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kelvoran-prn: %s\n", error.c_str());
     return kStatusFailed;
   }
-  prn::ByteStream stream(
-      [input](std::uint8_t* buffer, std::size_t capacity) { return ReadSome(input, buffer, capacity); });
+  prn::ByteStream stream([input](std::uint8_t* buffer, std::size_t capacity) {
+    return ReadSome(input, buffer, capacity);
+  });
 
   prn::PageWriter writer(line->kind, line->output, prn::IdentityOf(input));
   const prn::PageSink sink = [&](const prn::Page& page) {
@@ -112,12 +112,13 @@ int main(int argc, char** argv) {
     if (line->verbose) {
       std::fprintf(stderr, "kelvoran-prn: wrote %s%s (%d x %d pixels, %.2f x %.2f in)\n",
                    line->kind == prn::OutputKind::kPdf ? "a page of " : "",
-                   writer.last_name().c_str(), page.width(), page.height(),
-                   page.paper().width_inch, page.paper().height_inch);
+                   writer.last_name().c_str(), page.width(), page.height(), page.paper().width_inch,
+                   page.paper().height_inch);
     }
     return true;
   };
-  const prn::CaptureResult capture = prn::InterpretCapture(line->format, stream, line->render, sink);
+  const prn::CaptureResult capture =
+      prn::InterpretCapture(line->format, stream, line->render, sink);
   const prn::RenderResult& result = capture.render;
   const bool finished = writer.Finish();
 

@@ -304,8 +304,8 @@ class PclPrinter final : public StreamPrinter {
 
   void SkipPjl() {
     static constexpr std::string_view kPjl = "@PJL";
-    while (Has(kPjl.size()) && std::equal(kPjl.begin(), kPjl.end(),
-                                          stream_.Slice(position_, kPjl.size()).begin())) {
+    while (Has(kPjl.size()) &&
+           std::equal(kPjl.begin(), kPjl.end(), stream_.Slice(position_, kPjl.size()).begin())) {
       while (MoreOfPage() && stream_[position_++] != '\n') {
       }
       ++result_.skipped["PJL lines"];

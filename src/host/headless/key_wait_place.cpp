@@ -39,8 +39,8 @@ std::string KeyWaitPlace(const pc::Machine& machine) {
   const pc::TextVideo& text = machine.text;
   const int row = text.cursor_row();
   const int column = text.cursor_column();
-  const bool on_screen = row >= 0 && row < pc::TextVideo::kRows && column >= 0 &&
-                         column <= pc::TextVideo::kColumns;
+  const bool on_screen =
+      row >= 0 && row < pc::TextVideo::kRows && column >= 0 && column <= pc::TextVideo::kColumns;
   if (on_screen && text.cursor_shape().visible()) {
     std::string before = TextAt(text, row + 1, 1, column);
     // What was typed after the prompt's colon is not part of its name.

@@ -55,8 +55,8 @@ std::string AssemblePng(int width, int height, const std::array<std::uint32_t, 1
   std::string header;
   AppendBigEndian(header, static_cast<std::uint32_t>(width));
   AppendBigEndian(header, static_cast<std::uint32_t>(height));
-  for (const std::uint8_t byte : {kBitDepth, kPaletteColourType, std::uint8_t{0}, std::uint8_t{0},
-                                  std::uint8_t{0}}) {
+  for (const std::uint8_t byte :
+       {kBitDepth, kPaletteColourType, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0}}) {
     header += static_cast<char>(byte);
   }
   std::string entries;

@@ -73,8 +73,8 @@ LitRowScaler::LitRowScaler(const pc::Framebuffer& framebuffer, int width, int he
 }
 
 bool LitRowScaler::RepeatsRowAbove(int y) const {
-  return y > 0 && rows_[static_cast<std::size_t>(y)].begin ==
-                      rows_[static_cast<std::size_t>(y - 1)].begin;
+  return y > 0 &&
+         rows_[static_cast<std::size_t>(y)].begin == rows_[static_cast<std::size_t>(y - 1)].begin;
 }
 
 void LitRowScaler::ReduceAcross(int source_y, std::uint8_t* target) const {

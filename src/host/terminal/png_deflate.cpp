@@ -59,17 +59,18 @@ void PutSymbol(BitWriter& bits, unsigned symbol) {
 }
 
 // Length codes 257-285: the first length of each and its extra bits.
-constexpr std::array<std::uint16_t, 29> kLengthBase{3,  4,  5,  6,  7,  8,  9,  10,  11,  13,
-                                                     15, 17, 19, 23, 27, 31, 35, 43,  51,  59,
-                                                     67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<std::uint16_t, 29> kLengthBase{3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                    15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                                    67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<std::uint8_t, 29> kLengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                     2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 // Distance codes 0-29.
 constexpr std::array<std::uint16_t, 30> kDistanceBase{
     1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
     193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<std::uint8_t, 30> kDistanceExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                                      6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr std::array<std::uint8_t, 30> kDistanceExtra{0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
+                                                      4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
+                                                      9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 void PutMatch(BitWriter& bits, std::size_t length, std::size_t distance) {
   std::size_t code = kLengthBase.size() - 1;
@@ -141,9 +142,8 @@ std::string DeflateScanLines(std::span<const std::uint8_t> lines, std::size_t li
         std::size_t left = line;
         while (left >= kMinMatch) {
           const std::size_t length = std::min(kMaxMatch, left);
-          const std::size_t take = left - length > 0 && left - length < kMinMatch
-                                       ? left - kMinMatch
-                                       : length;
+          const std::size_t take =
+              left - length > 0 && left - length < kMinMatch ? left - kMinMatch : length;
           PutMatch(bits, take, line_bytes);
           left -= take;
         }

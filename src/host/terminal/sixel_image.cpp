@@ -47,8 +47,8 @@ unsigned Percent(std::uint32_t channel) { return (channel * 100 + 127) / 255; }
 void DefineColour(std::string& out, unsigned colour, std::uint32_t rgb) {
   out += '#';
   AppendNumber(out, colour);
-  for (const unsigned value : {2U, Percent(rgb >> 16 & 0xFF), Percent(rgb >> 8 & 0xFF),
-                               Percent(rgb & 0xFF)}) {
+  for (const unsigned value :
+       {2U, Percent(rgb >> 16 & 0xFF), Percent(rgb >> 8 & 0xFF), Percent(rgb & 0xFF)}) {
     out += ';';
     AppendNumber(out, value);
   }

@@ -51,10 +51,10 @@ SymbolCell ChooseCell(const std::uint8_t (&colours)[4],
   cell.paper = static_cast<std::uint8_t>(std::min(first, second));
   for (std::size_t i = 0; i < 4; ++i) {
     const std::uint8_t colour = colours[i];
-    const bool ink = colour == cell.ink ||
-                     (colour != cell.paper &&
-                      SquaredDistance(palette[colour], palette[cell.ink]) <=
-                          SquaredDistance(palette[colour], palette[cell.paper]));
+    const bool ink =
+        colour == cell.ink ||
+        (colour != cell.paper && SquaredDistance(palette[colour], palette[cell.ink]) <=
+                                     SquaredDistance(palette[colour], palette[cell.paper]));
     if (ink) cell.quarters |= kQuarterBits[i];
   }
   return cell;
@@ -96,8 +96,8 @@ char AsciiSymbol(std::uint8_t quarters) {
   // A line along a side of the cell reads as one: '"' and '_' for the top and bottom halves,
   // '|' for either side, the corners as the marks that sit there; three quarters or the
   // whole cell as '#'.
-  static constexpr char kAscii[16] = {' ', '`', '\'', '"', ',', '|', '/', '#',
-                                      '.', '\\', '|', '#', '_', '#', '#', '#'};
+  static constexpr char kAscii[16] = {' ', '`',  '\'', '"', ',', '|', '/', '#',
+                                      '.', '\\', '|',  '#', '_', '#', '#', '#'};
   return kAscii[quarters & kAllQuarters];
 }
 

@@ -8,11 +8,11 @@ namespace {
 
 constexpr std::string_view kQueries =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics query
-    "\x1b[?2;1;0S"                                 // XTSMGRAPHICS: read the sixel geometry
-    "\x1b[16t"                                     // cell size in pixels
-    "\x1b[14t"                                     // text area in pixels
-    "\x1b[>0q"                                     // XTVERSION
-    "\x1b[c";                                      // Primary Device Attributes
+    "\x1b[?2;1;0S"                                // XTSMGRAPHICS: read the sixel geometry
+    "\x1b[16t"                                    // cell size in pixels
+    "\x1b[14t"                                    // text area in pixels
+    "\x1b[>0q"                                    // XTVERSION
+    "\x1b[c";                                     // Primary Device Attributes
 
 // The DA1 attribute of sixel graphics.
 constexpr int kSixelAttribute = 4;

@@ -108,7 +108,8 @@ bool TerminalHost::Start(std::string& error) {
     return false;
   }
   set_term(curses_->screen);
-  if (const TerminalSize size = CurrentSize(options_.output_fd); size != TerminalSize{COLS, LINES}) {
+  if (const TerminalSize size = CurrentSize(options_.output_fd);
+      size != TerminalSize{COLS, LINES}) {
     resize_term(size.rows, size.columns);
   }
   // Without cursor addressing (TERM=dumb) the screen would come out as one run-on line.
@@ -190,8 +191,7 @@ void TerminalHost::AskTerminalWhatItShows() {
   // text area of CSI 14 t over the cells.
   if (answers_.cell_width_px > 0 && answers_.cell_height_px > 0) {
     answered_cell_ = {answers_.cell_width_px, answers_.cell_height_px};
-  } else if (answers_.text_width_px > 0 && answers_.text_height_px > 0 && COLS > 0 &&
-             LINES > 0) {
+  } else if (answers_.text_width_px > 0 && answers_.text_height_px > 0 && COLS > 0 && LINES > 0) {
     answered_cell_ = {answers_.text_width_px / COLS, answers_.text_height_px / LINES};
   }
 }
@@ -357,9 +357,8 @@ PrinterWaiter::Outcome TerminalHost::WaitForPrinter(std::span<pollfd> fds,
       const ssize_t got = read(options_.input_fd, buffer, sizeof buffer);
       // A terminal that has gone away leaves nobody to wait for the print.
       if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) return Outcome::kGivenUp;
-      if (got > 0 &&
-          !HoldKeys(decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)),
-                                  NowMs()))) {
+      if (got > 0 && !HoldKeys(decoder_.Feed(
+                         std::string_view(buffer, static_cast<std::size_t>(got)), NowMs()))) {
         return Outcome::kGivenUp;
       }
     }
@@ -460,10 +459,12 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
   if (same) return;
   if (!painter_) {
     painter_ = std::make_unique<PicturePainter>(
-        graphics_, charset_ == Charset::kUtf8 && !linux_console_
-                       ? PicturePainter::Symbols::kUnicodeBlocks
-                       : PicturePainter::Symbols::kAscii,
-        colours_, options_.colour == ColourSetting::kMonochrome ? PictureColouring::kMonochrome : PictureColouring::kColour);
+        graphics_,
+        charset_ == Charset::kUtf8 && !linux_console_ ? PicturePainter::Symbols::kUnicodeBlocks
+                                                      : PicturePainter::Symbols::kAscii,
+        colours_,
+        options_.colour == ColourSetting::kMonochrome ? PictureColouring::kMonochrome
+                                                      : PictureColouring::kColour);
   }
   if (picture_shown_) {
     WriteToTerminal(painter_->Erase());

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "host/host_settings.h"
+#include "host/key_decoder.h"
 #include "host/printer_waiter.h"
 #include "host/terminal/colours.h"
-#include "host/key_decoder.h"
 #include "host/terminal/last_screen.h"
 #include "host/terminal/picture_geometry.h"
 #include "host/terminal/screen_layout.h"
@@ -112,7 +112,7 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   ColourPlan colours_;
   Charset charset_ = Charset::kUtf8;
   bool linux_console_ = false;
-  std::string clear_at_end_;  // a terminal without an alternate screen is cleared at the end
+  std::string clear_at_end_;         // a terminal without an alternate screen is cleared at the end
   std::array<int, 16 * 8> pairs_{};  // pair number per foreground + 16 * background; 0 unset
   int next_pair_ = 1;
 
@@ -126,7 +126,7 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   std::unique_ptr<PicturePainter> painter_;
   bool picture_shown_ = false;
   GraphicsProtocol graphics_ = GraphicsProtocol::kSymbols;  // the protocol chosen at start-up
-  TerminalAnswers answers_;                                  // what the terminal said
+  TerminalAnswers answers_;                                 // what the terminal said
   CellSize answered_cell_;  // the cell size from the answers; 0 when they gave none
 
   KeyDecoder decoder_;
