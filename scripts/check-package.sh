@@ -84,32 +84,27 @@ log "man -w: $(tr '\n' ' ' <<<"$pages")"
 # Sessions with the keys from a pipe, in the installed examples folder: iris.dat, Y 1,2,3
 # against X 4, printed on the PCL printer (p, g), then Quit; and one whose keys run out at
 # the second prompt, which leaves that screen on the standard output.
-probe=$(timeout 10 /usr/bin/kelvoran-plot </dev/null 2>&1 >/dev/null || true)
-if grep -q "must be a terminal" <<<"$probe"; then
-  log "piped sessions skipped: this kelvoran-plot still needs a terminal for its keys"
-else
-  piped_run() {
-    local keys=$1 status=0
-    (cd /usr/share/kelvoran-plot/examples &&
-      printf "$keys" | KELVORAN_LPT1="$work/iris.prn" NO_COLOR=1 timeout 60 \
-        /usr/bin/kelvoran-plot >"$work/screen.txt" 2>"$work/errors.txt") || status=$?
-    echo "$status"
-  }
-  status=$(piped_run 'iris.dat\n1,2,3\n4\ncm\npetal width\nIris\n\n\n  pg  q')
-  [ "$status" -eq 0 ] || { cat "$work/errors.txt" >&2; fail "the piped session ended with $status"; }
-  [ -s "$work/iris.prn" ] || fail "the piped session printed nothing"
-  /usr/bin/kelvoran-prn -o "$work/iris.png" "$work/iris.prn" 2>/dev/null ||
-    fail "the installed kelvoran-prn could not render the print"
-  [ "$(head -c 8 "$work/iris.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
-    fail "kelvoran-prn wrote no PNG"
-  log "piped session: status 0, $(stat -c %s "$work/iris.prn") printed bytes rendered"
+piped_run() {
+  local keys=$1 status=0
+  (cd /usr/share/kelvoran-plot/examples &&
+    printf "$keys" | KELVORAN_LPT1="$work/iris.prn" NO_COLOR=1 timeout 60 \
+      /usr/bin/kelvoran-plot >"$work/screen.txt" 2>"$work/errors.txt") || status=$?
+  echo "$status"
+}
+status=$(piped_run 'iris.dat\n1,2,3\n4\ncm\npetal width\nIris\n\n\n  pg  q')
+[ "$status" -eq 0 ] || { cat "$work/errors.txt" >&2; fail "the piped session ended with $status"; }
+[ -s "$work/iris.prn" ] || fail "the piped session printed nothing"
+/usr/bin/kelvoran-prn -o "$work/iris.png" "$work/iris.prn" 2>/dev/null ||
+  fail "the installed kelvoran-prn could not render the print"
+[ "$(head -c 8 "$work/iris.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  fail "kelvoran-prn wrote no PNG"
+log "piped session: status 0, $(stat -c %s "$work/iris.prn") printed bytes rendered"
 
-  status=$(piped_run 'iris.dat\n')
-  [ "$status" -eq 255 ] || fail "a piped session whose keys run out ended with $status, not 255"
-  grep -q "No. cases:  150" "$work/screen.txt" || fail "the last screen lacks the counts of iris.dat"
-  grep -q "ran out" "$work/errors.txt" || fail "no word on the keys running out"
-  log "piped session cut short: status 255, $(head -1 "$work/errors.txt")"
-fi
+status=$(piped_run 'iris.dat\n')
+[ "$status" -eq 255 ] || fail "a piped session whose keys run out ended with $status, not 255"
+grep -q "No. cases:  150" "$work/screen.txt" || fail "the last screen lacks the counts of iris.dat"
+grep -q "ran out" "$work/errors.txt" || fail "no word on the keys running out"
+log "piped session cut short: status 255, $(head -1 "$work/errors.txt")"
 
 apt-get remove -y -qq -o DPkg::Lock::Timeout=300 --purge "$package" >/dev/null 2>&1 || fail "apt-get remove $package"
 for path in /usr/bin/kelvoran-plot /usr/share/man/man1/kelvoran-plot.1.gz \
