@@ -6,7 +6,7 @@
 # screen appears and reads all output until the process ends.
 #
 #   sixel:   KELVORAN_GRAPHICS=sixel   against `set terminal sixelgd size 640,480`
-#            goals: wall time and CPU time at most 0.35 times gnuplot's
+#            goals: wall time and CPU time at most 0.15 times gnuplot's
 #   symbols: KELVORAN_GRAPHICS=symbols against `set terminal dumb size 80,25`
 #            goals: wall time at most 0.7 times, CPU time at most 1.0 times gnuplot's
 #   both:    peak memory (maximum resident set) at most 0.6 times gnuplot's
@@ -112,7 +112,7 @@ fi
 verdict=0
 for mode in $modes; do
   case $mode in
-    sixel) reference=sixelgd; wall_goal=0.35; cpu_goal=0.35 ;;
+    sixel) reference=sixelgd; wall_goal=0.15; cpu_goal=0.15 ;;
     symbols) reference=dumb; wall_goal=0.7; cpu_goal=1.0 ;;
   esac
   echo
