@@ -68,7 +68,7 @@ run() {
   type_line "Petal width (cm)"
   type_line "Iris measurements"
   type_line ""
-  xdotool type --delay 5 "2 4.5"
+  xdotool type --delay 5 "0 2.5"
   sleep 0.3
   if [ "$name" = xterm-vt340 ]; then
     import -window root -crop 800x480+0+0 "$output/entry_screen.png"
