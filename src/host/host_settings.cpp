@@ -229,7 +229,8 @@ const char* HostSettingsHelp() {
          "  NO_COLOR           set and not empty: no colour at all. The text screen is\n"
          "                     shown as on a monochrome adapter (bright text in bold,\n"
          "                     coloured backgrounds such as the menu bar in reverse\n"
-         "                     video), and so is the screen left after the end.\n";
+         "                     video), and so is the screen left after the end;\n"
+         "                     pictures are drawn in black and white.\n";
 }
 
 }  // namespace host
