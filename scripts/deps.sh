@@ -7,6 +7,8 @@ packages=(build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev tmux)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(strace locales procps)
+  # The terminfo entries of the terminals the sessions are started as (kitty, mlterm, foot).
+  packages+=(ncurses-term kitty-terminfo foot-terminfo)
   # The layout check is pinned to Debian 12's clang-format (14).
   packages+=(clang-format)
   # The manual pages' check (groff-base, man-db) and the package's (dpkg-dev for

@@ -47,7 +47,7 @@ expect_refusal 2 'KELVORAN_LPT1=/no/such\e[2J/x' env KELVORAN_LPT1=$'/no/such\e[
 
 # An unknown terminal type in a real terminal: the line, status 2, the screen never taken.
 start_program unknown_term "export TERM=no-such-terminal"
-expect_text_at 1 1 "kelvoran-plot: unknown terminal type" 5
+expect_text_at 1 1 "kelvoran-plot: unknown terminal type \"no-such-terminal\" (its terminfo" 5
 wait_until 5 program_ended || fail "the program did not end"
 [ "$(cat "$RUN/status")" = 2 ] || fail "unknown TERM: status $(cat "$RUN/status")"
 flag_is alternate_on 0 || fail "unknown TERM: the alternate screen is on"

@@ -104,7 +104,10 @@ bool TerminalHost::Start(std::string& error) {
     if (curses_->output != nullptr) std::fclose(curses_->output);
     curses_.reset();
     signals_.reset();
-    error = std::string("unknown terminal type \"") + type + "\"";
+    // Typical over SSH from a newer terminal: the entry exists only where that terminal runs.
+    error = std::string("unknown terminal type \"") + type +
+            "\" (its terminfo entry is not installed here; install it, or start with "
+            "TERM=xterm-256color)";
     return false;
   }
   set_term(curses_->screen);
