@@ -45,9 +45,16 @@ int main() {
   return 0;
 }
 CPP
-"${CXX:-c++}" -std=c++20 -O2 -Wl,--as-needed -o "$work/hello-shared" "$work/hello.cpp"
-"${CXX:-c++}" -std=c++20 -O2 -Wl,--as-needed -static-libstdc++ -static-libgcc \
-  -o "$work/hello-static" "$work/hello.cpp"
+# With the build's hardening (symbols bound at start, -z now, costs a little), the trivial
+# programs get it too.
+hardening=()
+if readelf -d "$program" | grep -q BIND_NOW; then
+  hardening=(-fstack-protector-strong -fPIE -pie -Wl,-z,relro -Wl,-z,now)
+fi
+"${CXX:-c++}" -std=c++20 -O2 "${hardening[@]}" -Wl,--as-needed -o "$work/hello-shared" \
+  "$work/hello.cpp"
+"${CXX:-c++}" -std=c++20 -O2 "${hardening[@]}" -Wl,--as-needed -static-libstdc++ \
+  -static-libgcc -o "$work/hello-static" "$work/hello.cpp"
 
 hyperfine --warmup 20 --min-runs 300 -N --export-json "$work/result.json" \
   -n "trivial, shared" "$work/hello-shared" -n "kelvoran-plot, shared" "$program --version" \

@@ -63,16 +63,28 @@ for path in /usr/bin/kelvoran-plot /usr/bin/kelvoran-prn \
 done
 
 # The C++ run-time is the distribution's shared library, and the package depends on it.
-readelf -d /usr/bin/kelvoran-plot | grep -q 'NEEDED.*libstdc++' ||
+grep -q 'NEEDED.*libstdc++' <<<"$(readelf -d /usr/bin/kelvoran-plot)" ||
   fail "kelvoran-plot does not load the shared C++ run-time"
 dpkg-query -W -f='${Depends}' "$package" | grep -q 'libstdc++6' ||
   fail "the package does not depend on libstdc++6"
+
+# Hardened as a distribution builds: position-independent, relocations read-only and bound at
+# start, fortified calls in use.
+for program in /usr/bin/kelvoran-plot /usr/bin/kelvoran-prn; do
+  # Read whole first: grep -q would stop readelf early, a failure under pipefail.
+  header=$(readelf -h "$program") segments=$(readelf -lW "$program")
+  dynamic=$(readelf -d "$program") symbols=$(readelf --dyn-syms -W "$program")
+  grep -q 'Type: *DYN' <<<"$header" || fail "$program is not position-independent"
+  grep -q GNU_RELRO <<<"$segments" || fail "$program has no read-only relocations"
+  grep -q BIND_NOW <<<"$dynamic" || fail "$program does not bind its symbols at start"
+  grep -q '__[a-z_]*_chk@' <<<"$symbols" || fail "$program calls no fortified function"
+done
 
 version=$(/usr/bin/kelvoran-plot --version)
 [ "$version" = "kelvoran-plot $(dpkg-query -W -f='${Version}' "$package" | sed 's/-[^-]*$//')" ] ||
   fail "kelvoran-plot --version says '$version'"
 /usr/bin/kelvoran-prn --version >/dev/null || fail "kelvoran-prn --version"
-log "$version"
+log "$version, hardened"
 
 pages=$(man -w kelvoran-plot kelvoran-prn) || fail "man -w kelvoran-plot kelvoran-prn"
 [ "$pages" = $'/usr/share/man/man1/kelvoran-plot.1.gz\n/usr/share/man/man1/kelvoran-prn.1.gz' ] ||

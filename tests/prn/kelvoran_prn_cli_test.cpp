@@ -244,7 +244,7 @@ TEST_F(KelvoranPrn, AFullDiskRemovesThePageAndSaysWhy) {
   const Outcome pdf = Start("-v -o disk/x.pdf plot.prn");
   const bool left = fs::exists(folder_ / "disk/x.png") || fs::exists(folder_ / "disk/x-2.png") ||
                     fs::exists(folder_ / "disk/x.pdf");
-  std::system(("umount '" + (folder_ / "disk").string() + "'").c_str());
+  EXPECT_EQ(std::system(("umount '" + (folder_ / "disk").string() + "'").c_str()), 0);
   EXPECT_EQ(png.status, 1);
   EXPECT_NE(png.output.find("cannot write disk/x.png: No space left on device\n"),
             std::string::npos)
