@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@ namespace {
 constexpr std::uint64_t kCheckMs = 200;
 // How long a command that is told to stop (SIGTERM) gets before it is killed.
 constexpr std::chrono::milliseconds kStopWait{1000};
+constexpr std::chrono::milliseconds kKilledWait{500};
 // How much of the command's standard error is kept (its end), and how many of its last lines
 // reach the failure report.
 constexpr std::size_t kErrorTailBytes = 4096;
@@ -106,6 +108,7 @@ class CommandSink final : public PrinterSink {
     }
     DrainErrors();
     const std::string why = WhyNotClean(Unread());
+    GroupLeft();  // reaps what the command started and has ended; the rest may go on
     CloseFds();
     pid_ = -1;
     SetPrinterCommandGroup(0);
@@ -179,6 +182,9 @@ class CommandSink final : public PrinterSink {
     char shell[] = "/bin/sh";
     char option[] = "-c";
     char* argv[] = {shell, option, command_.data(), nullptr};
+    // What the command starts and leaves behind comes to the program (not to init), so that
+    // a stopped command's whole group can be waited for.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, shell, &actions, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
@@ -206,21 +212,35 @@ class CommandSink final : public PrinterSink {
   }
 
   // SIGTERM to the command's whole group (and SIGCONT, in case it stopped itself at the
-  // terminal), then SIGKILL if it has not ended soon after.
+  // terminal), then SIGKILL if it, or anything it started, has not ended soon after.
   void Stop() {
     kill(-pid_, SIGTERM);
     kill(-pid_, SIGCONT);
     // On the real clock: the headless host's clock stands still here.
     const auto give_up = std::chrono::steady_clock::now() + kStopWait;
-    while (!CommandEnded() && std::chrono::steady_clock::now() < give_up) {
-      pollfd ended{pid_fd_, POLLIN, 0};
+    while (std::chrono::steady_clock::now() < give_up && (!CommandEnded() || GroupLeft())) {
+      pollfd ended{ended_ ? -1 : pid_fd_, POLLIN, 0};
       poll(&ended, 1, 10);
     }
-    if (!ended_) {
+    if (!ended_ || GroupLeft()) {
       kill(-pid_, SIGKILL);
-      while (waitpid(pid_, &wait_status_, 0) < 0 && errno == EINTR) {
+      while (!ended_ && waitpid(pid_, &wait_status_, 0) < 0 && errno == EINTR) {
       }
       ended_ = true;
+      // The killed end at once, unless the kernel holds one (a write to a stuck device).
+      const auto killed_by = std::chrono::steady_clock::now() + kKilledWait;
+      while (GroupLeft() && std::chrono::steady_clock::now() < killed_by) poll(nullptr, 0, 10);
+    }
+  }
+
+  // Whether processes of the command's group live on once the command itself has ended, the
+  // ended ones reaped. What the command started is the program's to wait for when the command
+  // ends first: the program is their subreaper.
+  bool GroupLeft() const {
+    for (;;) {
+      const pid_t waited = waitpid(-pid_, nullptr, WNOHANG);
+      if (waited > 0 || (waited < 0 && errno == EINTR)) continue;
+      return waited == 0;
     }
   }
 

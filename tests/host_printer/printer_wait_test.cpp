@@ -166,6 +166,20 @@ TEST_F(PrinterWaitTest, ACommandThatDoesNotAnswerTimesOutAndIsStopped) {
   }
 }
 
+// What the command started goes too, even when it ignores SIGTERM and the command itself ends.
+TEST_F(PrinterWaitTest, WhatAStoppedCommandStartedIsStoppedToo) {
+  pc::VirtualClock clock;
+  host::HeadlessHost headless(clock);
+  host::BufferedPrinterPort port(
+      host::MakeCommandSink("(trap '' TERM; exec sleep 1000.625) & wait"), headless, 300);
+  EXPECT_EQ(EndStatusOf([&] {
+              Print(port, 1000);
+              port.EndJob();
+            }),
+            160);
+  EXPECT_FALSE(Running("1000.625")) << "what the command started is still running";
+}
+
 TEST_F(PrinterWaitTest, CtrlCWhileTheCommandIsBusyGivesThePrintUp) {
   pc::VirtualClock clock;
   host::HeadlessHost headless(clock);

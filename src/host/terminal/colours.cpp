@@ -10,9 +10,11 @@ constexpr int AnsiOf(int cga_colour) {
   return (cga_colour & 0x0A) | (cga_colour & 1) << 2 | (cga_colour & 4) >> 2;
 }
 
-int Channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
+constexpr int Channel(std::uint32_t rgb, int shift) {
+  return static_cast<int>((rgb >> shift) & 0xFF);
+}
 
-int DistanceSquared(std::uint32_t a, std::uint32_t b) {
+constexpr int DistanceSquared(std::uint32_t a, std::uint32_t b) {
   int sum = 0;
   for (const int shift : {16, 8, 0}) {
     const int d = Channel(a, shift) - Channel(b, shift);
@@ -22,7 +24,7 @@ int DistanceSquared(std::uint32_t a, std::uint32_t b) {
 }
 
 // xterm's colour 16 + 36r + 6g + b of the cube, and 232 + i of the grey ramp.
-std::uint32_t Xterm256(int index) {
+constexpr std::uint32_t Xterm256(int index) {
   if (index >= 232) {
     const auto level = static_cast<std::uint32_t>(8 + 10 * (index - 232));
     return level << 16 | level << 8 | level;
@@ -32,15 +34,31 @@ std::uint32_t Xterm256(int index) {
   return kLevels[cube / 36] << 16 | kLevels[cube / 6 % 6] << 8 | kLevels[cube % 6];
 }
 
-}  // namespace
-
-int Nearest256(std::uint32_t rgb) {
+constexpr int NearestOf256(std::uint32_t rgb) {
   int best = 16;
-  for (int index = 16; index < 256; ++index) {
-    if (DistanceSquared(rgb, Xterm256(index)) < DistanceSquared(rgb, Xterm256(best))) best = index;
+  int best_distance = DistanceSquared(rgb, Xterm256(best));
+  for (int index = 17; index < 256; ++index) {
+    const int distance = DistanceSquared(rgb, Xterm256(index));
+    if (distance < best_distance) {
+      best = index;
+      best_distance = distance;
+    }
   }
   return best;
 }
+
+// The CGA colours' nearest, worked out when compiling: 240 distances each.
+constexpr std::array<int, 16> kCgaNearest256 = [] {
+  std::array<int, 16> nearest{};
+  for (std::size_t colour = 0; colour < nearest.size(); ++colour) {
+    nearest[colour] = NearestOf256(kCgaColours[colour]);
+  }
+  return nearest;
+}();
+
+}  // namespace
+
+int Nearest256(std::uint32_t rgb) { return NearestOf256(rgb); }
 
 ColourPlan PlanColours(const TerminalColourAbility& ability) {
   ColourPlan plan;
@@ -63,10 +81,11 @@ ColourPlan PlanColours(const TerminalColourAbility& ability) {
         out.number = static_cast<int>(rgb);
         break;
       case ColourMethod::kRedefined:
-        out.number = ability.colours >= 256 ? Nearest256(rgb) : AnsiOf(colour);
+        out.number = ability.colours >= 256 ? kCgaNearest256[static_cast<std::size_t>(colour)]
+                                            : AnsiOf(colour);
         break;
       case ColourMethod::kNearest256:
-        out.number = Nearest256(rgb);
+        out.number = kCgaNearest256[static_cast<std::size_t>(colour)];
         break;
       case ColourMethod::kAnsi16:
         out.number = AnsiOf(colour);

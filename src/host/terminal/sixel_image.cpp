@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,17 @@ constexpr std::string_view kIntroducer = "\x1bP0;1;0q";
 constexpr std::string_view kTerminator = "\x1b\\";
 constexpr char kCarriageReturn = '$';
 constexpr char kNextBand = '-';
+
+constexpr std::size_t kRunBytes = 8;
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+
+std::uint64_t Load8(const std::uint8_t* bytes) {
+  std::uint64_t value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+void Store8(std::uint8_t* bytes, std::uint64_t value) { std::memcpy(bytes, &value, sizeof value); }
 
 void AppendNumber(std::string& out, unsigned value) {
   char digits[12];
@@ -96,11 +108,24 @@ std::string EncodeSixelImage(std::span<const std::uint8_t> colours, int width, i
     for (int row = 0; row < rows; ++row) {
       const std::uint8_t* pixels = colours.data() + static_cast<std::size_t>(top + row) * columns;
       const auto bit = static_cast<std::uint8_t>(1U << row);
-      for (std::size_t x = 0; x < columns; ++x) {
+      const auto mark = [&](std::size_t x) {
         const unsigned colour = pixels[x] & kColourNumberMask;
         masks[colour * columns + x] |= bit;
         in_band |= 1U << colour;
+      };
+      std::size_t x = 0;
+      // A plot is mostly long runs of one colour: eight equal pixels are marked at once.
+      for (; x + kRunBytes <= columns; x += kRunBytes) {
+        if (Load8(pixels + x) != pixels[x] * kEachByte) {
+          for (std::size_t i = x; i < x + kRunBytes; ++i) mark(i);
+          continue;
+        }
+        const unsigned colour = pixels[x] & kColourNumberMask;
+        std::uint8_t* line = masks.data() + colour * columns + x;
+        Store8(line, Load8(line) | bit * kEachByte);
+        in_band |= 1U << colour;
       }
+      for (; x < columns; ++x) mark(x);
     }
     if (top > 0) out += kNextBand;
     bool first = true;
