@@ -206,6 +206,7 @@ int RunInTerminal(const host::HostSettings& settings) {
     return kInternalErrorStatus;
   }
   terminal->Shutdown(machine.text);
+  if (!terminal->StartNote().empty()) Complain(terminal->StartNote());
   return ReportEnd(end, *printer);
 }
 

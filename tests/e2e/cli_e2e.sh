@@ -52,6 +52,14 @@ wait_until 5 program_ended || fail "the program did not end"
 [ "$(cat "$RUN/status")" = 2 ] || fail "unknown TERM: status $(cat "$RUN/status")"
 flag_is alternate_on 0 || fail "unknown TERM: the alternate screen is on"
 
+# A terminal of xterm's family without an entry here (kitty over SSH) is drawn as
+# xterm-256color, and told so after the run.
+start_program xterm_variant "export TERM=xterm-no-such-variant"
+wait_for_prompt
+keys C-c
+expect_restored_end 255
+expect_output "kelvoran-plot: TERM=xterm-no-such-variant has no terminfo entry here; the screen was drawn as xterm-256color"
+
 # A terminal type without cursor addressing is refused the same way.
 start_program dumb_term "export TERM=dumb"
 expect_text_at 1 1 "kelvoran-plot: terminal type \"dumb\" cannot move the cursor" 5

@@ -25,6 +25,13 @@
 namespace host {
 namespace {
 
+// The entry a terminal of xterm's family without one of its own is drawn with.
+constexpr const char* kXtermStandIn = "xterm-256color";
+
+bool IsXtermVariant(std::string_view type) {
+  return type.starts_with("xterm-") && type != kXtermStandIn;
+}
+
 // A terminfo string without its padding marks ("$<5>"): fine for the terminals of today,
 // and written by plain write(2) where tputs cannot be called, in a signal handler.
 std::string TerminfoString(const char* name) {
@@ -98,6 +105,16 @@ bool TerminalHost::Start(std::string& error) {
   curses_->output = fdopen(fcntl(options_.output_fd, F_DUPFD_CLOEXEC, 0), "w");
   if (curses_->input != nullptr && curses_->output != nullptr) {
     curses_->screen = newterm(type, curses_->output, curses_->input);
+    // Newer terminals that call themselves "xterm-..." (kitty, Ghostty) often have no entry
+    // on a machine reached over SSH; they all understand xterm's.
+    if (curses_->screen == nullptr && IsXtermVariant(type)) {
+      curses_->screen = newterm(kXtermStandIn, curses_->output, curses_->input);
+      if (curses_->screen != nullptr) {
+        start_note_ = std::string("TERM=") + type +
+                      " has no terminfo entry here; the screen was drawn as " + kXtermStandIn +
+                      " (installing the terminal's entry makes this note go)";
+      }
+    }
   }
   if (curses_->screen == nullptr) {
     if (curses_->input != nullptr) std::fclose(curses_->input);

@@ -66,6 +66,9 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   // Gives the terminal back and leaves `last_screen` on it, so that what the user saw last
   // stays readable. Later calls do nothing.
   void Shutdown(const pc::TextVideo& last_screen);
+  // What the user should know of how the terminal was taken, for after the run (empty when
+  // nothing): the terminal type stood in for one without an entry.
+  const std::string& StartNote() const { return start_note_; }
 
  private:
   struct Curses;
@@ -108,6 +111,7 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   std::unique_ptr<SignalGuard> signals_;
   std::unique_ptr<Curses> curses_;
   bool open_ = false;
+  std::string start_note_;
 
   ColourPlan colours_;
   Charset charset_ = Charset::kUtf8;
