@@ -25,6 +25,7 @@ namespace {
 constexpr std::uint64_t kCheckMs = 200;
 // How long a command that is told to stop (SIGTERM) gets before it is killed.
 constexpr std::chrono::milliseconds kStopWait{1000};
+// How long what was killed (SIGKILL) gets to be gone before the program goes on.
 constexpr std::chrono::milliseconds kKilledWait{500};
 // How much of the command's standard error is kept (its end), and how many of its last lines
 // reach the failure report.

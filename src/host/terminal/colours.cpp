@@ -34,7 +34,9 @@ constexpr std::uint32_t Xterm256(int index) {
   return kLevels[cube / 36] << 16 | kLevels[cube / 6 % 6] << 8 | kLevels[cube % 6];
 }
 
-constexpr int NearestOf256(std::uint32_t rgb) {
+// The index among xterm's colours 16-255 (the 6x6x6 cube and the grey ramp) nearest to
+// 0xRRGGBB. Colours 0-15 are left out: every terminal has its own idea of those.
+constexpr int Nearest256(std::uint32_t rgb) {
   int best = 16;
   int best_distance = DistanceSquared(rgb, Xterm256(best));
   for (int index = 17; index < 256; ++index) {
@@ -51,14 +53,12 @@ constexpr int NearestOf256(std::uint32_t rgb) {
 constexpr std::array<int, 16> kCgaNearest256 = [] {
   std::array<int, 16> nearest{};
   for (std::size_t colour = 0; colour < nearest.size(); ++colour) {
-    nearest[colour] = NearestOf256(kCgaColours[colour]);
+    nearest[colour] = Nearest256(kCgaColours[colour]);
   }
   return nearest;
 }();
 
 }  // namespace
-
-int Nearest256(std::uint32_t rgb) { return NearestOf256(rgb); }
 
 ColourPlan PlanColours(const TerminalColourAbility& ability) {
   ColourPlan plan;

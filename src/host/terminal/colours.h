@@ -47,10 +47,6 @@ struct ColourPlan {
 // to each colour already, so a terminal that ignores the redefinition still comes close.
 ColourPlan PlanColours(const TerminalColourAbility& ability);
 
-// The index among xterm's colours 16-255 (the 6x6x6 cube and the grey ramp) nearest to
-// 0xRRGGBB. Colours 0-15 are left out: every terminal has its own idea of those.
-int Nearest256(std::uint32_t rgb);
-
 // The SGR parameters that select a CGA colour as foreground or background, for text written
 // outside the terminal library (the last screen left on the terminal at the end).
 // Empty for a monochrome terminal.

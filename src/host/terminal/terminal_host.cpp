@@ -123,8 +123,8 @@ bool TerminalHost::Start(std::string& error) {
     signals_.reset();
     // Typical over SSH from a newer terminal: the entry exists only where that terminal runs.
     error = std::string("unknown terminal type \"") + type +
-            "\" (its terminfo entry is not installed here; install it, or start with "
-            "TERM=xterm-256color)";
+            "\" (its terminfo entry is not installed here; install it, or start with TERM=" +
+            kXtermStandIn + ")";
     return false;
   }
   set_term(curses_->screen);
