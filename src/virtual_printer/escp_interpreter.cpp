@@ -1,6 +1,7 @@
 #include "virtual_printer/escp_interpreter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -15,7 +16,9 @@ constexpr int kXUnitsPerInch = 720;
 constexpr int kYUnitsPerInch = 216;
 // Column 0 of the print line lies a quarter inch from the sheet's left edge, and the line is
 // 8 inches long (80 columns of pica), as on an 80-column carriage; the first line prints a
-// quarter inch below the top of the sheet.
+// quarter inch below the top of the sheet. A sheet whose print is wider than that is put out
+// turned, its long side across, when the print fits so (the line then runs to the sheet's
+// right edge); otherwise it is cut at the 8 inches, as a narrow carriage would cut it.
 constexpr double kLeftEdgeInch = 0.25;
 constexpr long kLineWidth = 8 * kXUnitsPerInch;
 constexpr long kTopOfForm = kYUnitsPerInch / 4;
@@ -82,10 +85,42 @@ class EscpPrinter final : public StreamPrinter {
  public:
   EscpPrinter(ByteStream& stream, std::size_t start, const RenderOptions& options,
               const PageSink& sink)
-      : StreamPrinter(stream, start, options, sink),
-        sheet_length_(static_cast<long>(options.paper.height_inch * kYUnitsPerInch + 0.5)) {}
+      : StreamPrinter(stream, start, options, sink, Platen(options.paper)),
+        sheet_length_(static_cast<long>(options.paper.height_inch * kYUnitsPerInch + 0.5)),
+        turned_line_(static_cast<long>(
+            (std::max(options.paper.width_inch, options.paper.height_inch) - kLeftEdgeInch) *
+            kXUnitsPerInch)),
+        turned_depth_(static_cast<long>(
+            std::min(options.paper.width_inch, options.paper.height_inch) * kYUnitsPerInch)),
+        upright_(options.paper, options.dots_per_inch),
+        turned_(options.paper, options.dots_per_inch, true) {}
 
  private:
+  // As wide as the paper is long, so that a print wider than the line is kept whole until the
+  // sheet comes out.
+  static Paper Platen(const Paper& paper) {
+    Paper platen = paper;
+    platen.width_inch = std::max(paper.width_inch, paper.height_inch);
+    return platen;
+  }
+
+  const Page& Finished() override {
+    const bool wide = widest_ > kLineWidth;
+    const bool turns = wide && widest_ <= turned_line_ && deepest_ <= turned_depth_;
+    Page& out = turns ? turned_ : upright_;
+    out.CopyFrom(page_);
+    if (wide && !turns) {
+      // Ink from the dots of the first column past the line on is cut away.
+      const double cut_inch = kLeftEdgeInch + static_cast<double>(kLineWidth) / kXUnitsPerInch;
+      out.ClearFrom(static_cast<int>(std::lround(cut_inch * options_.dots_per_inch)));
+      result_.skipped["bit-image columns past the right margin"] += columns_past_line_;
+    }
+    widest_ = 0;
+    deepest_ = 0;
+    columns_past_line_ = 0;
+    return out;
+  }
+
   void EjectAtEnd(std::size_t offset) override { EjectSheet(offset); }
 
   void Step() override {
@@ -299,10 +334,15 @@ class EscpPrinter final : public StreamPrinter {
     for (long k = 0; k < columns; ++k) {
       const std::uint8_t bits = stream_[position_ + static_cast<std::size_t>(k)];
       const long column_x = x_ + k * step;
-      if (column_x >= kLineWidth) {
+      if (bits != 0) {
+        widest_ = std::max(widest_, column_x + 1);
+        deepest_ = std::max(deepest_, y_ + 8 * kPinPitch);
+      }
+      if (column_x >= turned_line_) {
         ++past_margin;
         continue;
       }
+      if (column_x >= kLineWidth) ++columns_past_line_;
       if (bits == 0) continue;
       const double cx =
           (kLeftEdgeInch + static_cast<double>(column_x) / kXUnitsPerInch + half_pin) * scale;
@@ -330,6 +370,17 @@ class EscpPrinter final : public StreamPrinter {
   void EjectSheet(std::size_t offset) { EmitPage(offset); }
 
   long sheet_length_;
+  // The line of a turned sheet and how far down its print may go, in head and paper units.
+  long turned_line_;
+  long turned_depth_;
+  // The pages put out, upright or turned, made from the platen.
+  Page upright_;
+  Page turned_;
+  // The print of the sheet on the platen: just past its last inked column's place, its foot,
+  // and the columns past the 8-inch line that a cut would lose.
+  long widest_ = 0;
+  long deepest_ = 0;
+  long columns_past_line_ = 0;
   long x_ = 0;
   long y_ = kTopOfForm;
   long line_spacing_ = kSixthInch;

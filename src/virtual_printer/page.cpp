@@ -5,11 +5,14 @@
 
 namespace prn {
 
-Page::Page(const Paper& paper, int dots_per_inch)
+Page::Page(const Paper& paper, int dots_per_inch, bool turned)
     : paper_(paper),
+      turned_(turned),
       dots_per_inch_(dots_per_inch),
-      width_(static_cast<int>(std::lround(paper.width_inch * dots_per_inch))),
-      height_(static_cast<int>(std::lround(paper.height_inch * dots_per_inch))),
+      width_(static_cast<int>(
+          std::lround((turned ? paper.height_inch : paper.width_inch) * dots_per_inch))),
+      height_(static_cast<int>(
+          std::lround((turned ? paper.width_inch : paper.height_inch) * dots_per_inch))),
       bytes_per_row_((static_cast<std::size_t>(width_) + 7) / 8),
       bits_(bytes_per_row_ * static_cast<std::size_t>(height_), 0) {}
 
@@ -20,6 +23,31 @@ std::span<const std::uint8_t> Page::Row(int y) const {
 void Page::Clear() {
   std::fill(bits_.begin(), bits_.end(), 0);
   marked_ = false;
+}
+
+void Page::CopyFrom(const Page& other) {
+  std::fill(bits_.begin(), bits_.end(), 0);
+  const int rows = std::min(height_, other.height_);
+  const std::size_t bytes = std::min(bytes_per_row_, other.bytes_per_row_);
+  for (int y = 0; y < rows; ++y) {
+    std::copy_n(other.Row(y).data(), bytes,
+                bits_.data() + static_cast<std::size_t>(y) * bytes_per_row_);
+  }
+  // Bits past the last pixel of a row stay blank.
+  if (width_ < other.width_) ClearFrom(width_);
+  marked_ = other.marked_;
+}
+
+void Page::ClearFrom(int x) {
+  // From `x` to the row's last byte, the bits past the last pixel too.
+  const auto first = static_cast<std::size_t>(std::max(x, 0)) / 8;
+  if (first >= bytes_per_row_) return;
+  const auto keep = static_cast<std::uint8_t>(0xFF00 >> (std::max(x, 0) % 8));
+  for (int y = 0; y < height_; ++y) {
+    std::uint8_t* row = bits_.data() + static_cast<std::size_t>(y) * bytes_per_row_;
+    row[first] &= keep;
+    std::fill(row + first + 1, row + bytes_per_row_, std::uint8_t{0});
+  }
 }
 
 bool Page::Ink(int x, int y) const {

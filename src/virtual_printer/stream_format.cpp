@@ -18,6 +18,17 @@ StreamFormat DetectFormat(ByteStream& stream, std::size_t offset) {
       stream[escape + 2] <= 0x7E) {
     return StreamFormat::kPcl;
   }
+  // PCL's ESC ( picks a symbol set (ESC ( 0N) or a font (ESC ( s0P, ESC ( 3X): a digit or an
+  // s follows. Epson's ESC ( commands are a letter and a binary length (ESC ( C 2 0 ...), so
+  // an s there is followed by a small binary number, not by a digit or a sign.
+  if (command == '(' && stream.Has(escape + 3)) {
+    const std::uint8_t next = stream[escape + 2];
+    if (next >= '0' && next <= '9') return StreamFormat::kPcl;
+    if (next == 's' && stream.Has(escape + 4)) {
+      const std::uint8_t value = stream[escape + 3];
+      if ((value >= '0' && value <= '9') || value == '+' || value == '-') return StreamFormat::kPcl;
+    }
+  }
   return StreamFormat::kEscp;
 }
 

@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "virtual_printer/byte_stream.h"
 #include "virtual_printer/output_file.h"
 #include "virtual_printer/page_writer.h"
+#include "virtual_printer/paper_choice.h"
 #include "virtual_printer/print_jobs.h"
 
 namespace {
@@ -96,6 +99,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kelvoran-prn: no stream: name a FILE, or - to type one\n%s", prn::kUsage);
     return kStatusUsage;
   }
+  prn::CommandLine options = *line;
+  if (!options.paper_given) {
+    const prn::PaperChoice machine = prn::MachinePaper([](const char* name) {
+      const char* value = std::getenv(name);
+      return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+    });
+    options.render.paper = machine.paper;
+    if (line->verbose) {
+      std::fprintf(stderr, "kelvoran-prn: %s paper, from %s\n",
+                   std::string(machine.paper.name).c_str(), machine.source.c_str());
+    }
+  }
   const std::string input_name = line->input == "-" ? "standard input" : line->input;
   const int input = OpenInput(line->input, input_name, error);
   if (input < 0) {
@@ -110,15 +125,17 @@ int main(int argc, char** argv) {
   const prn::PageSink sink = [&](const prn::Page& page) {
     if (!writer.Add(page)) return false;
     if (line->verbose) {
-      std::fprintf(stderr, "kelvoran-prn: wrote %s%s (%d x %d pixels, %.2f x %.2f in)\n",
+      std::fprintf(stderr, "kelvoran-prn: wrote %s%s (%d x %d pixels, %.2f x %.2f in%s)\n",
                    line->kind == prn::OutputKind::kPdf ? "a page of " : "",
-                   writer.last_name().c_str(), page.width(), page.height(), page.paper().width_inch,
-                   page.paper().height_inch);
+                   writer.last_name().c_str(), page.width(), page.height(),
+                   static_cast<double>(page.width()) / page.dots_per_inch(),
+                   static_cast<double>(page.height()) / page.dots_per_inch(),
+                   page.turned() ? ", turned" : "");
     }
     return true;
   };
   const prn::CaptureResult capture =
-      prn::InterpretCapture(line->format, stream, line->render, sink);
+      prn::InterpretCapture(line->format, stream, options.render, sink);
   const prn::RenderResult& result = capture.render;
   const bool finished = writer.Finish();
 
