@@ -3,7 +3,7 @@
 # apt-get when run as root, else a message naming the packages to install.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev
+packages=(build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev tmux)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(strace locales procps)
@@ -16,6 +16,9 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(groff-base man-db dpkg-dev file lintian)
   # Printing through a private CUPS, checking PDFs and measuring peak memory.
   packages+=(cups cups-client cups-filters poppler-utils qpdf python3 time)
+  # An emulated IPP Everywhere printer (ippeveprinter, ipptool) and the private system bus
+  # it wants.
+  packages+=(cups-ipp-utils dbus)
 fi
 
 missing=()

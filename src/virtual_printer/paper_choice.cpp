@@ -69,7 +69,8 @@ PaperChoice MachinePaper(const EnvironmentLookup& environment) {
   for (const char* variable : {"LC_ALL", "LC_PAPER", "LANG"}) {
     const auto value = environment(variable);
     if (!value || value->empty()) continue;
-    if (const auto paper = LocalePaper(*value)) return {*paper, std::string(variable) + "=" + *value};
+    if (const auto paper = LocalePaper(*value))
+      return {*paper, std::string(variable) + "=" + *value};
     break;
   }
   return {};

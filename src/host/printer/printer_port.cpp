@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/printer/print_queues.h"
 #include "host/printer/printer_buffered_port.h"
 #include "host/printer/printer_probe.h"
 #include "host/printer/printer_sink.h"
@@ -38,25 +39,46 @@ std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting,
       return port(MakeCommandSink(setting.command));
     case Kind::kTcp:
       return port(MakeTcpSink(setting.host, setting.port));
+    case Kind::kQueue:
+      if (!setting.queue.empty()) return port(MakeQueueSink(setting.queue));
+      if (const std::optional<std::string> queue = DefaultQueue()) {
+        return port(MakeQueueSink(*queue));
+      }
+      return std::make_unique<pc::NoPrinter>(
+          "lp: there is no default print queue; printers here: " + QueueList() +
+          "; set KELVORAN_LPT1=lp:QUEUE to print on one");
     case Kind::kProbe:
       if (const std::optional<std::string> device = ProbePrinterDevice(kPrinterDevices)) {
         return port(MakeFileSink(*device));
       }
+      if (const std::optional<std::string> queue = DefaultQueue()) {
+        return port(MakeQueueSink(*queue));
+      }
       return std::make_unique<pc::NoPrinter>(
-          "no printer device could be opened (/dev/usb/lp0, /dev/lp0); set KELVORAN_LPT1 to "
-          "a file, |command or tcp:HOST:PORT to print");
+          "no printer device could be opened (/dev/usb/lp0, /dev/lp0) and there is no default "
+          "print queue; printers here: " +
+          QueueList() + "; set KELVORAN_LPT1 to lp:QUEUE, a file, |command or tcp:HOST:PORT");
     case Kind::kNone:
       break;
   }
   return std::make_unique<pc::NoPrinter>(
-      "there is no printer (KELVORAN_LPT1=none); set it to a file, |command or tcp:HOST:PORT "
-      "to print");
+      "there is no printer (KELVORAN_LPT1=none); printers here: " + QueueList() +
+      "; set it to lp:QUEUE, a file, |command or tcp:HOST:PORT to print");
 }
 
 bool CheckPrinterPath(const PrinterSetting& setting, std::string& error) {
   if (setting.kind != PrinterSetting::Kind::kPath) return true;
   const std::filesystem::path path(setting.path);
   std::error_code status_error;
+  // A print queue's name given as it is would be a file of that name in the current folder.
+  if (setting.path.find('/') == std::string::npos &&
+      !std::filesystem::exists(std::filesystem::symlink_status(path, status_error)) &&
+      LookUpQueue(setting.path).exists) {
+    error = "KELVORAN_LPT1=" + EscapedForMessage(setting.path) +
+            " would print into a file of that name, but it is a print queue's: did you mean lp:" +
+            EscapedForMessage(setting.path) + "?";
+    return false;
+  }
   if (setting.path.starts_with("/dev/")) {
     const std::filesystem::path folder = path.parent_path();
     if (std::filesystem::is_directory(path, status_error) ||

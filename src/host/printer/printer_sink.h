@@ -45,6 +45,11 @@ class PrinterSink {
   // The BIOS printer status of a printer device, read from the device; nullopt for sinks that
   // cannot tell.
   virtual std::optional<std::uint8_t> Status() { return std::nullopt; }
+  // The name the next job is given where a printer shows one (a print queue); others have
+  // none to show.
+  virtual void NameJob(const std::string& /*name*/) {}
+  // What the user should hear of the jobs once the run is over, a line each; empty if nothing.
+  virtual std::string Notes() const { return {}; }
   // Why the last call that did not answer kOk failed, in words for the user.
   const std::string& failure() const { return failure_; }
 
@@ -92,5 +97,9 @@ std::unique_ptr<PrinterSink> MakeFileSink(std::string path);
 std::unique_ptr<PrinterSink> MakeCommandSink(std::string command);
 // A raw TCP connection for each job, as network printers take on port 9100.
 std::unique_ptr<PrinterSink> MakeTcpSink(std::string host, int port);
+// A print queue of CUPS, looked up now: each job is played by the virtual printer into a PDF
+// at true size on the queue's paper and printed there as one job. A queue that does not exist
+// fails the first job that starts.
+std::unique_ptr<PrinterSink> MakeQueueSink(std::string queue);
 
 }  // namespace host
