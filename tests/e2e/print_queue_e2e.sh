@@ -6,8 +6,8 @@
 # each print must reach the printer as one PDF on the queue's paper, under the plot's title,
 # with the plot at its true size and where the printer puts it (kelvoran-prn's play of the
 # same stream on the same paper), setting a's page turned and whole. A stopped queue and a
-# missing one end the run with error 160 and the reason; a queue's bare name is refused with
-# a hint. Exit status 77 means skipped (no root, or tools missing).
+# missing one end the run with error 160 and the reason, and so does a server that does not
+# answer, after the time-out; a queue's bare name is refused with a hint. Exit status 77 means skipped (no root, or tools missing).
 source "$(dirname "$0")/e2e_lib.sh"
 source "$(dirname "$0")/private_cupsd.sh"
 PRN=$BUILD_DIR/kelvoran-prn
@@ -197,6 +197,21 @@ piped stopped KELVORAN_LPT1=lp:a4
 expect_refusal stopped 160 "kelvoran-plot: printer: lp:a4: the queue is stopped (paper jam)"
 piped missing KELVORAN_LPT1=lp:office
 expect_refusal missing 160 "kelvoran-plot: printer: lp:office: the queue does not exist; printers here: a4, letter"
+# A server that takes the connection and then says nothing: the look-up at start-up and the
+# print each wait for the time-out, then the print ends with 160.
+python3 -c '
+import socket, sys
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(8)
+held = []
+while True:
+    held.append(server.accept()[0])
+' "$WORK/mute.sock" &
+PIDS+=($!)
+wait_until 5 test -S "$WORK/mute.sock" || fail "no mute server"
+piped mute KELVORAN_LPT1=lp:a4 KELVORAN_LPT1_TIMEOUT=1 CUPS_SERVER="$WORK/mute.sock"
+expect_refusal mute 160 "kelvoran-plot: printer: no answer for 1 s from lp:a4"
 # A queue's name alone would have been a file of that name.
 (cd "$WORK" && piped bare KELVORAN_LPT1=letter)
 expect_refusal bare 2 "did you mean lp:letter?"

@@ -1,15 +1,19 @@
 #include "host/printer/print_queues.h"
 
 #include <cups/cups.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <memory>
 
 namespace host {
 namespace {
 
-constexpr int kConnectTimeOutMs = 30'000;
 constexpr std::size_t kChunk = 64 * 1024;
 
 struct DestsFree {
@@ -28,9 +32,75 @@ struct InfoFree {
 };
 using DestInfo = std::unique_ptr<cups_dinfo_t, InfoFree>;
 
+// A connection of its own to the server, not the one libcups keeps for the process.
+Connection Connect(std::uint32_t timeout_ms) {
+  return Connection(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                 static_cast<int>(timeout_ms), nullptr));
+}
+
+// What `ask` answers, asked in a child process that is killed when it has not answered
+// within `timeout_ms`: libcups goes on waiting for a server that accepts a connection and
+// then says nothing. nullopt when there was no answer.
+std::optional<std::string> AskBounded(std::uint32_t timeout_ms,
+                                      const std::function<std::string()>& ask) {
+  int answer[2];
+  if (pipe2(answer, O_CLOEXEC) != 0) return std::nullopt;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(answer[0]);
+    close(answer[1]);
+    return std::nullopt;
+  }
+  if (pid == 0) {
+    close(answer[0]);
+    signal(SIGPIPE, SIG_IGN);
+    const std::string said = ask();
+    for (std::size_t done = 0; done < said.size();) {
+      const ssize_t count = write(answer[1], said.data() + done, said.size() - done);
+      if (count <= 0) break;
+      done += static_cast<std::size_t>(count);
+    }
+    _exit(0);
+  }
+  close(answer[1]);
+  std::string said;
+  bool ended = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!ended) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd readable{answer[0], POLLIN, 0};
+    const int ready = poll(&readable, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
+    char chunk[4096];
+    const ssize_t count = read(answer[0], chunk, sizeof chunk);
+    if (count > 0) said.append(chunk, static_cast<std::size_t>(count));
+    if (count == 0) ended = true;
+  }
+  close(answer[0]);
+  if (!ended) kill(pid, SIGKILL);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  if (!ended) return std::nullopt;
+  return said;
+}
+
+// Whether the failure of the last call was the server's answer, not its silence.
+bool ServerAnswered() {
+  const ipp_status_t status = cupsLastError();
+  return status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE && status != IPP_STATUS_ERROR_INTERNAL;
+}
+
 std::string Option(const cups_dest_t& dest, const char* name) {
   const char* value = cupsGetOption(name, dest.num_options, dest.options);
   return value == nullptr ? std::string() : std::string(value);
+}
+
+std::string LastError(const char* doing) {
+  const char* words = cupsLastErrorString();
+  return std::string(doing) + ": " + (words != nullptr && *words ? words : "no reason given");
 }
 
 // The words the queue's administrator or printer gave for its state (cupsdisable -r), which
@@ -62,73 +132,87 @@ std::string Problem(http_t* http, const cups_dest_t& dest) {
   return "the queue is stopped" + because;
 }
 
-// A connection of its own to the server, not the one libcups keeps for the process.
-Connection Connect() {
-  return Connection(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                 kConnectTimeOutMs, nullptr));
-}
-
-std::string LastError(const char* doing) {
-  const char* words = cupsLastErrorString();
-  return std::string(doing) + ": " + (words != nullptr && *words ? words : "no reason given");
+// The media `dest` prints on unless told otherwise: the user's or the queue's own default
+// (lpoptions, lpadmin -o media=...), then the queue's default as its server reports it (a
+// PPD's page size), then the printer's.
+std::string DefaultMedia(http_t* http, cups_dest_t& dest) {
+  if (std::string media = Option(dest, "media"); !media.empty()) return media;
+  const DestInfo info(cupsCopyDestInfo(http, &dest));
+  if (!info) return {};
+  if (ipp_attribute_t* media = cupsFindDestDefault(http, &dest, info.get(), CUPS_MEDIA)) {
+    if (const char* name = ippGetString(media, 0, nullptr)) return name;
+  }
+  cups_size_t size{};
+  if (cupsGetDestMediaDefault(http, &dest, info.get(), 0, &size)) return size.media;
+  return {};
 }
 
 }  // namespace
 
-std::vector<std::string> QueueNames() {
-  cups_dest_t* dests = nullptr;
-  const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-  const Dest owned(dests, DestsFree{count});
+std::vector<std::string> QueueNames(std::uint32_t timeout_ms) {
+  // A line a name.
+  const std::optional<std::string> said = AskBounded(timeout_ms, [timeout_ms] {
+    const Connection http = Connect(timeout_ms);
+    if (!http) return std::string();
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(http.get(), &dests);
+    const Dest owned(dests, DestsFree{count});
+    std::string lines;
+    for (int i = 0; i < count; ++i) {
+      if (dests[i].instance == nullptr) lines += std::string(dests[i].name) + '\n';
+    }
+    return lines;
+  });
   std::vector<std::string> names;
-  for (int i = 0; i < count; ++i) {
-    if (dests[i].instance == nullptr) names.emplace_back(dests[i].name);
+  if (!said) return names;
+  for (std::size_t at = 0; at < said->size();) {
+    const std::size_t end = said->find('\n', at);
+    names.push_back(said->substr(at, end - at));
+    at = end + 1;
   }
   return names;
 }
 
-std::string QueueList() {
+std::string QueueList(std::uint32_t timeout_ms) {
   std::string list;
-  for (const std::string& name : QueueNames()) list += (list.empty() ? "" : ", ") + name;
+  for (const std::string& name : QueueNames(timeout_ms)) list += (list.empty() ? "" : ", ") + name;
   return list.empty() ? "none" : list;
 }
 
-std::optional<std::string> DefaultQueue() {
-  const Dest dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr), DestsFree{1});
-  if (!dest) return std::nullopt;
-  return std::string(dest->name);
+std::optional<std::string> DefaultQueue(std::uint32_t timeout_ms) {
+  const std::optional<std::string> name = AskBounded(timeout_ms, [timeout_ms] {
+    const Connection http = Connect(timeout_ms);
+    if (!http) return std::string();
+    const Dest dest(cupsGetNamedDest(http.get(), nullptr, nullptr), DestsFree{1});
+    return dest ? std::string(dest->name) : std::string();
+  });
+  if (!name || name->empty()) return std::nullopt;
+  return name;
 }
 
-QueueFacts LookUpQueue(const std::string& name) {
+QueueFacts LookUpQueue(const std::string& name, std::uint32_t timeout_ms) {
+  // "exists MEDIA", "missing", or nothing when the server did not answer.
+  const std::optional<std::string> said = AskBounded(timeout_ms, [&name, timeout_ms] {
+    const Connection http = Connect(timeout_ms);
+    if (!http) return std::string();
+    const Dest dest(cupsGetNamedDest(http.get(), name.c_str(), nullptr), DestsFree{1});
+    if (!dest) return std::string(ServerAnswered() ? "missing" : "");
+    return "exists " + DefaultMedia(http.get(), *dest);
+  });
   QueueFacts facts;
-  Dest dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr), DestsFree{1});
-  if (!dest) return facts;
-  facts.exists = true;
-  // The user's or the queue's own default first (lpoptions, lpadmin -o media=...), then the
-  // queue's default as its server reports it (a PPD's page size), then the printer's.
-  facts.media = Option(*dest, "media");
-  if (!facts.media.empty()) return facts;
-  const DestInfo info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get()));
-  if (!info) return facts;
-  if (ipp_attribute_t* media =
-          cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), CUPS_MEDIA)) {
-    if (const char* name = ippGetString(media, 0, nullptr)) {
-      facts.media = name;
-      return facts;
-    }
-  }
-  cups_size_t size{};
-  if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest.get(), info.get(), 0, &size)) {
-    facts.media = size.media;
-  }
+  facts.answered = said && !said->empty();
+  facts.exists = said && said->starts_with("exists ");
+  if (facts.exists) facts.media = said->substr(7);
   return facts;
 }
 
 std::string PrintPdf(const std::string& queue, const std::string& title, int fd,
-                     const std::function<void(int job)>& created) {
-  const Connection http = Connect();
+                     std::uint32_t timeout_ms, const std::function<void(int job)>& created) {
+  const Connection http = Connect(timeout_ms);
   if (!http) return "cannot reach the print server " + std::string(cupsServer());
   const Dest dest(cupsGetNamedDest(http.get(), queue.c_str(), nullptr), DestsFree{1});
-  if (!dest) return "the queue does not exist; printers here: " + QueueList();
+  if (!dest && !ServerAnswered()) return LastError("the print server did not answer");
+  if (!dest) return "the queue does not exist; printers here: " + QueueList(timeout_ms);
   if (std::string problem = Problem(http.get(), *dest); !problem.empty()) return problem;
   const DestInfo info(cupsCopyDestInfo(http.get(), dest.get()));
   if (!info) return LastError("cannot ask the queue");
@@ -160,10 +244,13 @@ std::string PrintPdf(const std::string& queue, const std::string& title, int fd,
   return {};
 }
 
-bool CancelJob(const std::string& queue, int job) {
-  const Connection http = Connect();
-  if (!http) return false;
-  return cupsCancelJob2(http.get(), queue.c_str(), job, 0) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+bool CancelJob(const std::string& queue, int job, std::uint32_t timeout_ms) {
+  return AskBounded(timeout_ms, [&] {
+           const Connection http = Connect(timeout_ms);
+           const bool done = http && cupsCancelJob2(http.get(), queue.c_str(), job, 0) <=
+                                         IPP_STATUS_OK_EVENTS_COMPLETE;
+           return std::string(done ? "cancelled" : "");
+         }) == "cancelled";
 }
 
 }  // namespace host

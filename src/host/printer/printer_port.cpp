@@ -40,30 +40,31 @@ std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting,
     case Kind::kTcp:
       return port(MakeTcpSink(setting.host, setting.port));
     case Kind::kQueue:
-      if (!setting.queue.empty()) return port(MakeQueueSink(setting.queue));
-      if (const std::optional<std::string> queue = DefaultQueue()) {
-        return port(MakeQueueSink(*queue));
+      if (!setting.queue.empty()) return port(MakeQueueSink(setting.queue, setting.timeout_ms));
+      if (const std::optional<std::string> queue = DefaultQueue(setting.timeout_ms)) {
+        return port(MakeQueueSink(*queue, setting.timeout_ms));
       }
       return std::make_unique<pc::NoPrinter>(
-          "lp: there is no default print queue; printers here: " + QueueList() +
+          "lp: there is no default print queue; printers here: " + QueueList(setting.timeout_ms) +
           "; set KELVORAN_LPT1=lp:QUEUE to print on one");
     case Kind::kProbe:
       if (const std::optional<std::string> device = ProbePrinterDevice(kPrinterDevices)) {
         return port(MakeFileSink(*device));
       }
-      if (const std::optional<std::string> queue = DefaultQueue()) {
-        return port(MakeQueueSink(*queue));
+      if (const std::optional<std::string> queue = DefaultQueue(setting.timeout_ms)) {
+        return port(MakeQueueSink(*queue, setting.timeout_ms));
       }
       return std::make_unique<pc::NoPrinter>(
           "no printer device could be opened (/dev/usb/lp0, /dev/lp0) and there is no default "
           "print queue; printers here: " +
-          QueueList() + "; set KELVORAN_LPT1 to lp:QUEUE, a file, |command or tcp:HOST:PORT");
+          QueueList(setting.timeout_ms) +
+          "; set KELVORAN_LPT1 to lp:QUEUE, a file, |command or tcp:HOST:PORT");
     case Kind::kNone:
       break;
   }
   return std::make_unique<pc::NoPrinter>(
-      "there is no printer (KELVORAN_LPT1=none); printers here: " + QueueList() +
-      "; set it to lp:QUEUE, a file, |command or tcp:HOST:PORT to print");
+      "there is no printer (KELVORAN_LPT1=none); set it to lp:QUEUE, a file, |command or "
+      "tcp:HOST:PORT to print");
 }
 
 bool CheckPrinterPath(const PrinterSetting& setting, std::string& error) {
@@ -73,7 +74,7 @@ bool CheckPrinterPath(const PrinterSetting& setting, std::string& error) {
   // A print queue's name given as it is would be a file of that name in the current folder.
   if (setting.path.find('/') == std::string::npos &&
       !std::filesystem::exists(std::filesystem::symlink_status(path, status_error)) &&
-      LookUpQueue(setting.path).exists) {
+      LookUpQueue(setting.path, setting.timeout_ms).exists) {
     error = "KELVORAN_LPT1=" + EscapedForMessage(setting.path) +
             " would print into a file of that name, but it is a print queue's: did you mean lp:" +
             EscapedForMessage(setting.path) + "?";

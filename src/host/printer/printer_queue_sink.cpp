@@ -44,9 +44,10 @@ class QueueSink final : public PrinterSink {
   SinkResult Begin() override {
     StartCount();
     job_.clear();
-    if (!facts_.exists) {
-      return Failed(SinkResult::kFault,
-                    Name() + ": the queue does not exist; printers here: " + QueueList());
+    // A server that did not answer at start-up is asked again by the job.
+    if (facts_.answered && !facts_.exists) {
+      return Failed(SinkResult::kFault, Name() + ": the queue does not exist; printers here: " +
+                                            QueueList(timeout_ms()));
     }
     return SinkResult::kOk;
   }
@@ -70,8 +71,9 @@ class QueueSink final : public PrinterSink {
     job_.clear();
     if (job_number_ == 0) return "nothing of the job was printed";
     const int job = std::exchange(job_number_, 0);
-    return CancelJob(queue_, job) ? "job " + std::to_string(job) + " was cancelled"
-                                  : "job " + std::to_string(job) + " could not be cancelled";
+    return CancelJob(queue_, job, timeout_ms())
+               ? "job " + std::to_string(job) + " was cancelled"
+               : "job " + std::to_string(job) + " could not be cancelled";
   }
 
   std::string Notes() const override { return notes_; }
@@ -131,8 +133,8 @@ class QueueSink final : public PrinterSink {
       const std::string text = line + "\n";
       [[maybe_unused]] const ssize_t written = write(lines, text.data(), text.size());
     };
-    const std::string failure =
-        PrintPdf(queue_, title_, pdf, [&](int job) { say("job " + std::to_string(job)); });
+    const std::string failure = PrintPdf(queue_, title_, pdf, timeout_ms(),
+                                         [&](int job) { say("job " + std::to_string(job)); });
     say(failure.empty() ? "ok" : "fail " + EscapedForMessage(failure));
     _exit(0);
   }
@@ -208,8 +210,8 @@ class QueueSink final : public PrinterSink {
 
 }  // namespace
 
-std::unique_ptr<PrinterSink> MakeQueueSink(std::string queue) {
-  QueueFacts facts = LookUpQueue(queue);
+std::unique_ptr<PrinterSink> MakeQueueSink(std::string queue, std::uint32_t timeout_ms) {
+  QueueFacts facts = LookUpQueue(queue, timeout_ms);
   std::optional<prn::Paper> paper = prn::PaperNamed(facts.media);
   if (!paper) paper = prn::MachinePaper(ReadProcessEnvironment).paper;
   return std::make_unique<QueueSink>(std::move(queue), std::move(facts), *paper);
