@@ -509,10 +509,7 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
     geometry.cell_width_px = answered_cell_.width_px;
     geometry.cell_height_px = answered_cell_.height_px;
   }
-  if (graphics_ == picture::GraphicsProtocol::kSixel) {
-    geometry.max_image_width_px = answers_.max_sixel_width_px;
-    geometry.max_image_height_px = answers_.max_sixel_height_px;
-  }
+  LimitImages(graphics_, answers_, geometry);
   WriteToTerminal(painter_->Paint(framebuffer, geometry));
   picture_shown_ = true;
   request_shown_ = false;
