@@ -27,7 +27,7 @@ constexpr std::string_view kNoFileName =
 constexpr std::string_view kNoSuchFile = "-> File does not exist.  Enter a correct file name.";
 constexpr std::string_view kNoCases = "-> The data file holds no cases.  Nothing to plot.";
 
-bool IsVariableNumber(int number, const DataMatrix& data) {
+bool IsVariableNumber(int number, const records::DataMatrix& data) {
   return number >= 1 && number <= data.VariableCount;
 }
 
@@ -171,8 +171,8 @@ void Program::AskLabels() {
 void Program::AskRange(int row, std::string_view prompt, double& low, double& high) {
   bool accepted;
   do {
-    low = kUnsetBound;
-    high = kUnsetBound;
+    low = records::kUnsetBound;
+    high = records::kUnsetBound;
     screen_.MoveCursor(1, row);
     screen_.Write(prompt);
     screen_.ClearEntryLine();
