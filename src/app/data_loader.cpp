@@ -1,8 +1,8 @@
 #include "app/data_loader.h"
 
 #include "app/number_syntax.h"
+#include "app/prompt_layout.h"
 #include "app/report_error.h"
-#include "app/screen_layout.h"
 #include "pc/program_end.h"
 
 namespace app {

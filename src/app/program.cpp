@@ -8,8 +8,8 @@
 #include "app/entry_scan.h"
 #include "app/file_exists.h"
 #include "app/number_syntax.h"
+#include "app/prompt_layout.h"
 #include "app/report_error.h"
-#include "app/screen_layout.h"
 #include "pc/program_end.h"
 #include "plot/scatter_plot.h"
 
