@@ -3,7 +3,7 @@
 # source file of the folder as a `code span`, and every file name it gives that way is there:
 # in the folder itself, or as a path from src/ or from the top of the tree.
 set -u
-top=${1:?usage: folder_readmes.sh SOURCE_DIR}
+top=$(cd "${1:?usage: folder_readmes.sh SOURCE_DIR}" && pwd)
 cd "$top/src" || exit 2
 
 status=0
