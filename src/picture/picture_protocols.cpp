@@ -12,11 +12,12 @@ namespace {
 // than scrolling the screen.
 constexpr int kDefaultMaxSixelPx = 1000;
 constexpr CellSize kUnknownSixelCell{6, 12};
-constexpr CellSize kFallbackCell{kFallbackCellWidthPx, kFallbackCellHeightPx};
 
 // Terminals known to show iTerm2's inline images, by the name they give.
 constexpr std::array<std::string_view, 3> kItermImageTerminals{"iTerm", "WezTerm", "mintty"};
 
+// Unset columns: no answer or environment shows it, the environment does not count where the
+// terminal answered, the fallback cell, no largest image and no limit reported.
 const std::array<PictureProtocol, 4> kProtocols{{
     {.protocol = GraphicsProtocol::kSixel,
      .name = "sixel",
@@ -24,7 +25,6 @@ const std::array<PictureProtocol, 4> kProtocols{{
      .answer = AnswerSign::kSixelAttribute,
      .environment = {.term_prefixes = {"mlterm", "foot", "yaft", "contour"},
                      .variables = {"MLTERM"}},
-     .environment_counts_when_answered = false,
      .unknown_cell = kUnknownSixelCell,
      .default_max_image_px = kDefaultMaxSixelPx,
      .reported_limit = ReportedLimit::kSixelGeometry,
@@ -34,10 +34,6 @@ const std::array<PictureProtocol, 4> kProtocols{{
      .preference = 1,
      .answer = AnswerSign::kKittyQuery,
      .environment = {.terms = {"xterm-kitty"}, .variables = {"KITTY_WINDOW_ID"}},
-     .environment_counts_when_answered = false,
-     .unknown_cell = kFallbackCell,
-     .default_max_image_px = 0,
-     .reported_limit = ReportedLimit::kNone,
      .make_encoder = MakeKittyEncoder},
     {.protocol = GraphicsProtocol::kIterm,
      .name = "iterm",
@@ -45,19 +41,10 @@ const std::array<PictureProtocol, 4> kProtocols{{
      .answer = AnswerSign::kVersionName,
      .environment = {.program_names = kItermImageTerminals, .lc_terminal = "iTerm2"},
      .environment_counts_when_answered = true,
-     .unknown_cell = kFallbackCell,
-     .default_max_image_px = 0,
-     .reported_limit = ReportedLimit::kNone,
      .make_encoder = MakeItermEncoder},
     {.protocol = GraphicsProtocol::kSymbols,
      .name = "symbols",
      .preference = 0,
-     .answer = AnswerSign::kNone,
-     .environment = {},
-     .environment_counts_when_answered = false,
-     .unknown_cell = kFallbackCell,
-     .default_max_image_px = 0,
-     .reported_limit = ReportedLimit::kNone,
      .make_encoder = MakeSymbolsEncoder},
 }};
 

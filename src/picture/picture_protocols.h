@@ -43,17 +43,17 @@ struct PictureProtocol {
   // Where a terminal draws several protocols, the one of the lowest preference is used;
   // 0 for the one used where it draws none.
   int preference;
-  AnswerSign answer;
-  EnvironmentSigns environment;
+  AnswerSign answer = AnswerSign::kNone;
+  EnvironmentSigns environment{};
   // Whether the environment counts even where the terminal answered the queries: a protocol
   // with no query of its own is known by name only.
-  bool environment_counts_when_answered;
+  bool environment_counts_when_answered = false;
   // The cell size its image is drawn for when the terminal reports none.
-  CellSize unknown_cell;
+  CellSize unknown_cell{kFallbackCellWidthPx, kFallbackCellHeightPx};
   // The largest image, each way, when the terminal reports no limit; 0 for none.
-  int default_max_image_px;
-  ReportedLimit reported_limit;
-  std::unique_ptr<PictureEncoder> (*make_encoder)();
+  int default_max_image_px = 0;
+  ReportedLimit reported_limit = ReportedLimit::kNone;
+  std::unique_ptr<PictureEncoder> (*make_encoder)() = nullptr;
 };
 
 // Every protocol, in the order KELVORAN_GRAPHICS lists their names.
