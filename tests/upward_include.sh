@@ -26,7 +26,8 @@ cases=(
   "virtual_printer|hardcopy/printer_channel.h|fails"
   "virtual_printer|pc/host.h|fails"
   "app|records/plot_settings.h|compiles"
-  "hardcopy|plot/scatter_plot.h|compiles"
+  "hardcopy|plot/graphics.h|fails"
+  "hardcopy|pc/machine.h|compiles"
   "host/terminal|host/host_settings.h|compiles"
   "virtual_printer|virtual_printer/page.h|compiles"
 )
