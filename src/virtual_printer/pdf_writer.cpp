@@ -124,4 +124,8 @@ std::string PdfWriter::Finish() {
   return file_.error().empty() ? std::string() : Failure();
 }
 
+std::unique_ptr<PageDocument> OpenPdfDocument(OutputFile& file, const Compression& compression) {
+  return std::make_unique<PdfWriter>(file, compression);
+}
+
 }  // namespace prn
