@@ -17,7 +17,6 @@ using DeflatedBytes = std::function<bool(const std::uint8_t* bytes, std::size_t 
 // it is made. The only call of zlib in the PDF writer (page_deflate.cpp), so that a build
 // without zlib can bring a deflate of its own. Answers an empty string (also when `out`
 // stopped it), or the reason the deflater could not start.
-std::string DeflateRows(const Page& page, const Compression& compression,
-                        const DeflatedBytes& out);
+std::string DeflateRows(const Page& page, const Compression& compression, const DeflatedBytes& out);
 
 }  // namespace prn

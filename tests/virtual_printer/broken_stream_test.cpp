@@ -1,5 +1,5 @@
-// Streams a printer cannot finish, in every language: the error names the broken command's
-// offset and keeps the pages printed before it.
+// Streams a printer cannot finish or stops on, in every language: the error names the broken
+// command's offset and keeps the pages printed before it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,11 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"EpsonTwentyFourPinColumnsPastTheEnd", kEscp,
                    Esc("*") + Byte(39) + Byte(2) + Byte(0) + "abc", 0, 0,
                    "ESC * 39 (24-pin) announces 6 data bytes but only 3 remain"},
-        BrokenCase{"EpsonTabsWithoutTheirEnd", kEscp, kTopPinDot + Esc("D") + Byte(8) + Byte(16),
-                   5, 1, "the stream ends inside ESC D"},
+        BrokenCase{"EpsonTabsWithoutTheirEnd", kEscp, kTopPinDot + Esc("D") + Byte(8) + Byte(16), 5,
+                   1, "the stream ends inside ESC D"},
         BrokenCase{"PclLoneEscape", kPcl, "\x1B", 0, 0, "the stream ends inside ESC"},
-        BrokenCase{"PclRowPastTheEnd", kPcl, kPrinted + "\f" + Esc("*b79W") + "0123456789", 12,
-                   1, "ESC *b # W announces 79 data bytes but only 10 remain"},
+        BrokenCase{"PclRowPastTheEnd", kPcl, kPrinted + "\f" + Esc("*b79W") + "0123456789", 12, 1,
+                   "ESC *b # W announces 79 data bytes but only 10 remain"},
         BrokenCase{"PclInsideTheValue", kPcl, kPrinted + Esc("*t30"), 11, 1,
                    "the stream ends inside an escape sequence"},
         BrokenCase{"PclBeforeTheLetter", kPcl, kPrinted + Esc("*r"), 11, 1,
@@ -70,5 +70,25 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"PclFontDataPastTheEnd", kPcl, Esc("(s9W") + "ab", 0, 0,
                    "ESC (s # W announces 9 data bytes but only 2 remain"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A stream of form feeds stops at the page limit, the error at the first page past it.
+TEST(PageLimit, AStreamOfFormFeedsStopsAtItInEveryLanguage) {
+  const struct {
+    StreamFormat format;
+    int max_pages;
+    std::size_t form_feeds;
+  } cases[] = {{kEscp, 3, 10}, {kPcl, 2, 5}};
+  for (const auto& c : cases) {
+    prn::RenderOptions options;
+    options.dots_per_inch = 10;
+    options.max_pages = c.max_pages;
+    const auto rendered =
+        prn_test::RenderAs(c.format, prn_test::ToBytes(std::string(c.form_feeds, '\f')), options);
+    const std::string_view name = prn::LanguageOf(c.format).name;
+    EXPECT_EQ(rendered.pages.size(), static_cast<std::size_t>(c.max_pages)) << name;
+    ASSERT_TRUE(rendered.result.error) << name;
+    EXPECT_EQ(rendered.result.error->offset, static_cast<std::size_t>(c.max_pages)) << name;
+  }
+}
 
 }  // namespace

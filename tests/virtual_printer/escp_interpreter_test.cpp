@@ -187,16 +187,6 @@ TEST(EpsonPages, FormFeedEjectsEvenABlankSheetButTheEndEjectsOnlyAPrintedOne) {
   EXPECT_EQ(RenderEscp(ToBytes("\r\n")).pages.size(), 0u);
 }
 
-TEST(EpsonPages, AStreamOfFormFeedsStopsAtThePageLimit) {
-  prn::RenderOptions options;
-  options.dots_per_inch = 10;
-  options.max_pages = 3;
-  const auto rendered = RenderEscp(ToBytes(std::string(10, '\f')), options);
-  EXPECT_EQ(rendered.pages.size(), 3u);
-  ASSERT_TRUE(rendered.result.error);
-  EXPECT_EQ(rendered.result.error->offset, 3u);
-}
-
 TEST(EpsonSkipped, TextAndOtherCommandsAreCountedAndDoNotDisturbTheImage) {
   const std::string others = "Hello" + Esc("*") + Byte(39) + Byte(2) + Byte(0) + "abcdef" +
                              Esc("C") + Byte(0) + Byte(11) + Esc("x") + Byte(1) + Esc("E") +

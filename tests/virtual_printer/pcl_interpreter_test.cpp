@@ -172,14 +172,4 @@ TEST(PclSkipped, OtherCommandsAndTextAreCountedByName) {
   EXPECT_EQ(rendered.pages.size(), 1u);
 }
 
-TEST(PclPages, AStreamOfFormFeedsStopsAtThePageLimit) {
-  prn::RenderOptions options;
-  options.dots_per_inch = 10;
-  options.max_pages = 2;
-  const auto rendered = RenderPcl(ToBytes(std::string(5, '\f')), options);
-  EXPECT_EQ(rendered.pages.size(), 2u);
-  ASSERT_TRUE(rendered.result.error);
-  EXPECT_EQ(rendered.result.error->offset, 2u);
-}
-
 }  // namespace
