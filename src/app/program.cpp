@@ -182,9 +182,8 @@ void Program::AskRange(int row, std::string_view prompt, double& low, double& hi
 
 void Program::DrawPlot() {
   plot::PlotRun run{{machine_, keyboard_, graphics_}, graphics_state_, windows_, data_, settings_};
-  plot::DrawScatterPlot(run, [this] {
-    hardcopy::FinishOutput(keyboard_, channels_, graphics_, print_mode_, printer_code_);
-  });
+  plot::DrawScatterPlot(
+      run, [this] { FinishOutput(keyboard_, channels_, graphics_, print_mode_, printer_code_); });
 }
 
 void Program::ShowPlotAndRunMenus() {

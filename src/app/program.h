@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/plot_graphics_screen.h"
 #include "app/program_menus.h"
 #include "hardcopy/output_finishing.h"
-#include "hardcopy/plot_graphics_screen.h"
 #include "hardcopy/printer_channel.h"
 #include "menu/menu_system.h"
 #include "pc/machine.h"
