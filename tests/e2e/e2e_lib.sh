@@ -31,7 +31,8 @@ fail() {
   FAILURES=$((FAILURES + 1))
 }
 
-# start_program NAME [SHELL-LINE-BEFORE]: runs the program in a new session NAME. A wrapper
+# start_program NAME [SHELL-LINE-BEFORE [ARGUMENTS]]: runs the program in a new session NAME,
+# with ARGUMENTS (shell words) on its command line. A wrapper
 # records the terminal modes before and after, and the exit status, then keeps the pane
 # open so that what the program left on the terminal can be looked at.
 start_program() {
@@ -42,7 +43,7 @@ cd "$WORK/$name"
 ulimit -c 0
 $before
 stty -g > modes.before
-"$PROGRAM"
+"$PROGRAM" ${3:-}
 echo \$? > status.tmp && mv status.tmp status
 stty -g > modes.after
 exec sleep 600

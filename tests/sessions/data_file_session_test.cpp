@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/report_error.h"
 #include "app/temp_folder.h"
 #include "sessions/session_support.h"
 
@@ -17,7 +18,7 @@ struct DataFaultCase {
 };
 
 // A data fault is shown on rows 22 and 23, with no bell and no wait, and ends the run with
-// status 0; the report is still there afterwards.
+// the data fault status; the report is still there afterwards, and is the run's last word.
 TEST(DataFileSession, AFaultyFileIsReportedAndEndsTheRun) {
   std::string cases_200 = "DATA\r\n";
   for (int i = 0; i < 200; ++i) cases_200 += "1,2\r\n";
@@ -42,8 +43,14 @@ TEST(DataFileSession, AFaultyFileIsReportedAndEndsTheRun) {
     SCOPED_TRACE(c.name);
     Session session;
     session.Line(folder.Write("faulty.dat", c.bytes));
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(session.Run(), app::kDataFaultStatus);
     EXPECT_EQ(session.report(), "");
+    // The last word is the screen's report on one line: "Too many cases at case no. 201: ...".
+    const std::string shown = c.row_22.substr(c.row_22.find("-> ") + 3);
+    const std::string message = shown.substr(0, shown.find(" at case no.:"));
+    const std::string number = shown.substr(shown.rfind(' ') + 1);
+    EXPECT_EQ(session.last_message().rfind(message + " at case no. " + number + ": ", 0), 0u)
+        << session.last_message();
     EXPECT_EQ(session.Row(22), c.row_22);
     EXPECT_EQ(session.Row(23), c.row_23);
     EXPECT_EQ(session.bells_rung(), 0u);
@@ -57,7 +64,9 @@ TEST(DataFileSession, TheReportShowsAtMost120CharactersOfTheLine) {
   app_test::TempFolder folder;
   Session session;
   session.Line(folder.Write("long.dat", "DATA\n" + line + "\n"));
-  EXPECT_EQ(session.Run(), 0);
+  EXPECT_EQ(session.Run(), app::kDataFaultStatus);
+  EXPECT_EQ(session.last_message(),
+            "Too many variables per line at case no. 1: " + line.substr(0, 120));
   // The line starts at column 34 of row 23: 47 characters there, the other 73 on row 24.
   EXPECT_EQ(session.At(23, 34, 47) + session.Row(24), line.substr(0, 120));
 }
@@ -68,7 +77,7 @@ TEST(DataFileSession, ABadIdentifierIsAMessageOfTwoSeconds) {
     SCOPED_TRACE(testing::PrintToString(std::string(bytes)));
     Session session;
     session.Line(folder.Write("bad.dat", bytes));
-    EXPECT_EQ(session.Run(), 0);
+    EXPECT_EQ(session.Run(), app::kDataFaultStatus);
     const std::vector<ShownMessage> shown = session.Messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Invalid identifier in first line.  Must be 'DATA' or 'data'");
@@ -96,7 +105,7 @@ TEST(DataFileSession, AFileOfOnlyItsIdentifierIsRefusedAtTheCounts) {
   app_test::TempFolder folder;
   Session session;
   session.Line(folder.Write("empty.dat", "DATA\r\n"));
-  EXPECT_EQ(session.Run(), 0);
+  EXPECT_EQ(session.Run(), app::kDataFaultStatus);
   EXPECT_EQ(session.Row(8), "       No. vars :  0");
   EXPECT_EQ(session.Row(9), "       No. cases:  0");
   const std::vector<ShownMessage> shown = session.Messages();
