@@ -64,6 +64,34 @@ expect_usage_fault "holds a character that cannot be typed" "$PROGRAM" $'\u65e5.
 grep -q '^License: MIT' "$WORK/out" || fail "--version names no licence: $(cat "$WORK/out")"
 grep -q '^Report bugs to: <' <("$PROGRAM" --help) || fail "--help says nowhere to report bugs"
 
+# Bash completion: completions FILE WORD...: what FILE's function offers for the last WORD,
+# sorted, in a folder of a few files.
+completions() {
+  local file=$SOURCE_DIR/packaging/completion/$1
+  shift
+  (cd "$WORK/completion" && bash -c 'source "$0"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
+    "$(complete -p "$1" | sed "s/.*-F \([^ ]*\) .*/\1/")"; printf "%s\n" "${COMPREPLY[@]}"' \
+    "$file" "$@" | sort | tr '\n' ' ')
+}
+mkdir -p "$WORK/completion/sub" && touch "$WORK/completion/iris.dat" "$WORK/completion/plot.prn"
+[ "$(completions kelvoran-prn kelvoran-prn --f)" = "--format " ] || fail "prn --f: $(completions kelvoran-prn kelvoran-prn --f)"
+[ "$(completions kelvoran-prn kelvoran-prn --format "")" = "auto escp pcl " ] ||
+  fail "prn --format: $(completions kelvoran-prn kelvoran-prn --format "")"
+[ "$(completions kelvoran-prn kelvoran-prn --to=p)" = "pdf png " ] ||
+  fail "prn --to=p: $(completions kelvoran-prn kelvoran-prn --to=p)"
+[ "$(completions kelvoran-prn kelvoran-prn --paper "")" = "a4 letter " ] || fail "prn --paper"
+[ "$(completions kelvoran-prn kelvoran-prn -v p)" = "plot.prn " ] || fail "prn FILE: $(completions kelvoran-prn kelvoran-prn -v p)"
+[ "$(completions kelvoran-plot kelvoran-plot --v)" = "--version " ] || fail "plot --v"
+[ "$(completions kelvoran-plot kelvoran-plot "")" = "iris.dat plot.prn sub " ] ||
+  fail "plot FILE: $(completions kelvoran-plot kelvoran-plot "")"
+[ "$(completions kelvoran-plot kelvoran-plot iris.dat "")" = " " ] ||
+  fail "plot after its FILE: $(completions kelvoran-plot kelvoran-plot iris.dat "")"
+# Every long option kelvoran-prn's --help names is offered.
+for option in $("$BUILD_DIR/kelvoran-prn" --help | grep -o -- '--[a-z]*' | sort -u); do
+  [[ " $(completions kelvoran-prn kelvoran-prn --) " == *" $option "* ]] ||
+    fail "completion does not offer $option"
+done
+
 expect_refusal 2 "KELVORAN_ADAPTER=svga" env KELVORAN_ADAPTER=svga "$PROGRAM"
 expect_refusal 2 "KELVORAN_LPT1=tcp:host" env KELVORAN_LPT1=tcp:host "$PROGRAM"
 expect_refusal 2 "KELVORAN_GRAPHICS=png" env KELVORAN_GRAPHICS=png "$PROGRAM"
