@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "host/cp437.h"
+#include "pc/cp437.h"
 
 namespace host {
 
@@ -49,7 +49,7 @@ std::optional<std::string> KeysTypingName(std::string_view name, std::size_t cap
       error = "is not UTF-8, so it cannot be typed at the prompt";
       return std::nullopt;
     }
-    const auto code = UnicodeToCp437(*code_point);
+    const auto code = pc::UnicodeToCp437(*code_point);
     // A key of a code below 20h, or DEL, is a command of the line editor, not a character.
     if (!code || *code < 0x20 || *code == 0x7F || *code_point < 0x20) {
       error = "holds a character that cannot be typed at the prompt";
