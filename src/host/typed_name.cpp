@@ -34,6 +34,11 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& at) {
     if ((next & 0xC0) != 0x80) return std::nullopt;
     code_point = code_point << 6 | (next & 0x3Fu);
   }
+  // An overlong form or a surrogate decodes to a character whose own bytes are other ones.
+  constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code_point < kShortest[length] || (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+    return std::nullopt;
+  }
   at += length;
   return code_point;
 }
@@ -51,7 +56,7 @@ std::optional<std::string> KeysTypingName(std::string_view name, std::size_t cap
     }
     const auto code = pc::UnicodeToCp437(*code_point);
     // A key of a code below 20h, or DEL, is a command of the line editor, not a character.
-    if (!code || *code < 0x20 || *code == 0x7F || *code_point < 0x20) {
+    if (!code || *code < 0x20 || *code == 0x7F) {
       error = "holds a character that cannot be typed at the prompt";
       return std::nullopt;
     }
