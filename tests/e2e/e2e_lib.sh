@@ -10,6 +10,9 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # In a sanitizer build: what the terminal library keeps for good is not ours to free.
 export LSAN_OPTIONS=suppressions=$SOURCE_DIR/tests/e2e/lsan.supp
 unset TMUX
+# Run over ssh without a terminal, the program would add its word on ssh -t to what the tests
+# compare; the test that wants it sets it.
+unset SSH_CONNECTION
 
 # A socket of our own, so that tests can run side by side and never touch a user's tmux.
 SOCKET=kelvoran-e2e-$(basename "$0" .sh)-$$
