@@ -106,8 +106,8 @@ void LoadDataFile(screen::TextScreen& screen, pc::TextFile& file, const std::str
 
 std::string DataFaultLastWord(std::string_view message, int case_count, std::string_view line) {
   std::string word(message);
-  word += " at case no. " + std::to_string(case_count) + ": ";
-  word += line.substr(0, kReportedLineLength);
+  word += " at case no. " + std::to_string(case_count);
+  if (!line.empty()) word += ": " + std::string(line.substr(0, kReportedLineLength));
   return word;
 }
 

@@ -15,6 +15,7 @@ struct DataFaultCase {
   std::string bytes;
   std::string row_22;
   std::string row_23;
+  std::string last_word;  // after the run, on standard error
 };
 
 // A data fault is shown on rows 22 and 23, with no bell and no wait, and ends the run with
@@ -26,17 +27,20 @@ TEST(DataFileSession, AFaultyFileIsReportedAndEndsTheRun) {
   const std::string text = "       Text at this point is:    ";
   const DataFaultCase cases[] = {
       {"201st case", cases_200 + "whatever\r\n", "    -> Too many cases at case no.:  201",
-       text + "whatever"},
+       text + "whatever", "Too many cases at case no. 201: whatever"},
       {"invalid value", "DATA\r\n1 2\r\n3 4..5\r\n",
-       "    -> Invalid value in data file at case no.:  2", text + "3 4..5"},
+       "    -> Invalid value in data file at case no.:  2", text + "3 4..5",
+       "Invalid value in data file at case no. 2: 3 4..5"},
       {"eleven values", "DATA\r\n" + long_line + "\r\n",
        "    -> Too many variables per line at case no.:  1",
        // Only the first 120 characters of the line are shown; they run on into row 24.
-       text + long_line.substr(0, 80 - text.size())},
+       text + long_line.substr(0, 80 - text.size()),
+       "Too many variables per line at case no. 1: " + long_line.substr(0, 120)},
       {"empty line", "DATA\r\n1 2\r\n\r\n3 4\r\n", "    -> Invalid line.  No data at case no.:  2",
-       TrimRight(text)},
+       TrimRight(text), "Invalid line.  No data at case no. 2"},
       {"unequal count", "DATA\r\n1 2\r\n3 4\r\n5\r\n",
-       "    -> Number of variables per line not equal at case no.:  3", text + "5"},
+       "    -> Number of variables per line not equal at case no.:  3", text + "5",
+       "Number of variables per line not equal at case no. 3: 5"},
   };
   app_test::TempFolder folder;
   for (const DataFaultCase& c : cases) {
@@ -45,12 +49,7 @@ TEST(DataFileSession, AFaultyFileIsReportedAndEndsTheRun) {
     session.Line(folder.Write("faulty.dat", c.bytes));
     EXPECT_EQ(session.Run(), app::kDataFaultStatus);
     EXPECT_EQ(session.report(), "");
-    // The last word is the screen's report on one line: "Too many cases at case no. 201: ...".
-    const std::string shown = c.row_22.substr(c.row_22.find("-> ") + 3);
-    const std::string message = shown.substr(0, shown.find(" at case no.:"));
-    const std::string number = shown.substr(shown.rfind(' ') + 1);
-    EXPECT_EQ(session.last_message().rfind(message + " at case no. " + number + ": ", 0), 0u)
-        << session.last_message();
+    EXPECT_EQ(session.last_message(), c.last_word);
     EXPECT_EQ(session.Row(22), c.row_22);
     EXPECT_EQ(session.Row(23), c.row_23);
     EXPECT_EQ(session.bells_rung(), 0u);
