@@ -30,5 +30,11 @@ if(KELVORAN_INSTALL_LICENSE)
 endif()
 install(FILES examples/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
         RENAME README.examples.md)
+# The examples also where Debian keeps a package's examples, as a link: the files themselves
+# stay outside the documentation, which a minimal system may leave out.
+file(RELATIVE_PATH examples_from_docdir /${CMAKE_INSTALL_DOCDIR}
+     /${CMAKE_INSTALL_DATADIR}/kelvoran-plot/examples)
+install(CODE "file(CREATE_LINK ${examples_from_docdir}
+  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}/examples\" SYMBOLIC)")
 # The README's pictures, where its links look for them.
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs FILES_MATCHING PATTERN "*.png")

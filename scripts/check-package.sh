@@ -27,14 +27,17 @@ tar -C "$top" --exclude=./build --exclude='./build-*' --exclude=./.git --exclude
 
 jobs=$(nproc)
 [ "$jobs" -le 6 ] || jobs=6
-(cd "$source_copy" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc -b) \
+# The source package and the binary one, so that lintian sees both.
+(cd "$source_copy" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc) \
   >"$out/build.log" 2>&1 || { tail -40 "$out/build.log" >&2; fail "dpkg-buildpackage (log: $out/build.log)"; }
 deb=$out/${package}_${version}_$(dpkg --print-architecture).deb
 changes=${deb%.deb}.changes
-[ -f "$deb" ] && [ -f "$changes" ] || fail "dpkg-buildpackage made no $(basename "$deb") and .changes"
-log "built $(basename "$deb") ($(stat -c %s "$deb") bytes) with dpkg-buildpackage"
+[ -f "$deb" ] && [ -f "$changes" ] && [ -f "$out/${package}_$version.dsc" ] ||
+  fail "dpkg-buildpackage made no $(basename "$deb"), .dsc and .changes"
+log "built $(basename "$deb") ($(stat -c %s "$deb") bytes) and the source package" \
+  "($(stat -c %s "$out/${package}_$version.tar.xz") bytes) with dpkg-buildpackage"
 
-# lintian, pedantic, on the .changes: nothing at all (lintian's own note on running as root
+# lintian, pedantic, on the .changes (source and binary packages): nothing at all (lintian's own note on running as root
 # aside).
 lintian_out=$(lintian --pedantic "$changes" 2>&1 | grep -v "running with root privileges" || true)
 if [ -n "$lintian_out" ]; then
@@ -51,7 +54,7 @@ for path in /usr/bin/kelvoran-plot /usr/bin/kelvoran-prn \
   /usr/share/man/man1/kelvoran-plot.1.gz /usr/share/man/man1/kelvoran-prn.1.gz \
   /usr/share/doc/kelvoran-plot/README.md.gz /usr/share/doc/kelvoran-plot/README.examples.md \
   /usr/share/doc/kelvoran-plot/copyright /usr/share/doc/kelvoran-plot/changelog.gz \
-  /usr/share/doc/kelvoran-plot/docs/plot_sixel.png \
+  /usr/share/doc/kelvoran-plot/docs/plot_sixel.png /usr/share/doc/kelvoran-plot/examples \
   /usr/share/kelvoran-plot/examples/iris.dat /usr/share/kelvoran-plot/examples/anscombe.dat \
   /usr/share/kelvoran-plot/examples/wine.dat \
   /usr/share/applications/kelvoran-plot.desktop \
