@@ -43,6 +43,11 @@ piped missing $'iris.dat\r1,2,3\r' missing.dat
 grep -qx "kelvoran-plot: the keys ran out at the prompt 'X variable :'" missing.err ||
   fail "missing.dat as FILE did not ask again: $(cat missing.err)"
 grep -q "No. cases:  150" missing.out || fail "the name typed after missing.dat was not loaded"
+# After --, a name that looks like an option is a FILE.
+cp iris.dat ./--help
+piped dashes $'1,2,3\r' -- --help
+grep -qx "kelvoran-plot: the keys ran out at the prompt 'X variable :'" dashes.err ||
+  fail "-- --help was not taken as FILE: $(cat dashes.err)"
 
 # A piped batch: the good files end with 0 and say nothing, each refused one with 65 and its
 # reason on standard error (the screen keeps it too).
