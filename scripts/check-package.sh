@@ -21,10 +21,13 @@ out=$build/package
 rm -rf "$out"
 source_copy=$out/$package-$version
 mkdir -p "$source_copy"
-# The source as a tarball of it would hold it: no build folders, no version control.
-tar -C "$top" --exclude=./build --exclude='./build-*' --exclude=./.git --exclude='./obj-*' \
-  -cf - . | tar -C "$source_copy" -xf -
+# The source as a tarball of it would hold it: no build folders (this one included, wherever
+# it is), no version control.
+excludes=(--exclude=./build --exclude='./build-*' --exclude=./.git --exclude='./obj-*')
+case $build in "$top"/*) excludes+=(--exclude="./${build#"$top"/}") ;; esac
+tar -C "$top" "${excludes[@]}" -cf - . | tar -C "$source_copy" -xf -
 
+# At most 6 compilers at once: the machines this runs on are shared.
 jobs=$(nproc)
 [ "$jobs" -le 6 ] || jobs=6
 # The source package and the binary one, so that lintian sees both.
@@ -37,8 +40,8 @@ changes=${deb%.deb}.changes
 log "built $(basename "$deb") ($(stat -c %s "$deb") bytes) and the source package" \
   "($(stat -c %s "$out/${package}_$version.tar.xz") bytes) with dpkg-buildpackage"
 
-# lintian, pedantic, on the .changes (source and binary packages): nothing at all (lintian's own note on running as root
-# aside).
+# lintian, pedantic, on the .changes (source and binary packages): nothing at all (lintian's
+# own note on running as root aside).
 lintian_out=$(lintian --pedantic "$changes" 2>&1 | grep -v "running with root privileges" || true)
 if [ -n "$lintian_out" ]; then
   echo "$lintian_out" >&2
