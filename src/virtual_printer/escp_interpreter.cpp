@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "virtual_printer/stream_printer.h"
@@ -85,40 +86,43 @@ class EscpPrinter final : public StreamPrinter {
  public:
   EscpPrinter(ByteStream& stream, std::size_t start, const RenderOptions& options,
               const PageSink& sink)
-      : StreamPrinter(stream, start, options, sink, Platen(options.paper)),
+      : StreamPrinter(stream, start, options, sink),
         sheet_length_(static_cast<long>(options.paper.height_inch * kYUnitsPerInch + 0.5)),
         turned_line_(static_cast<long>(
             (std::max(options.paper.width_inch, options.paper.height_inch) - kLeftEdgeInch) *
             kXUnitsPerInch)),
         turned_depth_(static_cast<long>(
-            std::min(options.paper.width_inch, options.paper.height_inch) * kYUnitsPerInch)),
-        upright_(options.paper, options.dots_per_inch),
-        turned_(options.paper, options.dots_per_inch, true) {}
+            std::min(options.paper.width_inch, options.paper.height_inch) * kYUnitsPerInch)) {}
 
  private:
-  // As wide as the paper is long, so that a print wider than the line is kept whole until the
-  // sheet comes out.
-  static Paper Platen(const Paper& paper) {
-    Paper platen = paper;
-    platen.width_inch = std::max(paper.width_inch, paper.height_inch);
-    return platen;
+  // The sheet the head prints on: the paper, or once the print has gone past the line, a
+  // sheet as wide as the paper is long, which keeps the print whole until the sheet comes out.
+  Page& Sheet() { return wide_ ? *wide_ : page_; }
+  void Widen() {
+    Paper platen = options_.paper;
+    platen.width_inch = std::max(platen.width_inch, platen.height_inch);
+    wide_.emplace(platen, options_.dots_per_inch);
+    wide_->CopyFrom(page_);
   }
 
   const Page& Finished() override {
-    const bool wide = widest_ > kLineWidth;
+    const bool wide = wide_.has_value();
     const bool turns = wide && widest_ <= turned_line_ && deepest_ <= turned_depth_;
-    Page& out = turns ? turned_ : upright_;
-    out.CopyFrom(page_);
+    if (wide) {
+      out_.emplace(options_.paper, options_.dots_per_inch, turns);
+      out_->CopyFrom(*wide_);
+      wide_.reset();
+    }
     if (wide && !turns) {
       // Ink from the dots of the first column past the line on is cut away.
       const double cut_inch = kLeftEdgeInch + static_cast<double>(kLineWidth) / kXUnitsPerInch;
-      out.ClearFrom(static_cast<int>(std::lround(cut_inch * options_.dots_per_inch)));
+      out_->ClearFrom(static_cast<int>(std::lround(cut_inch * options_.dots_per_inch)));
       result_.skipped["bit-image columns past the right margin"] += columns_past_line_;
     }
     widest_ = 0;
     deepest_ = 0;
     columns_past_line_ = 0;
-    return out;
+    return wide ? *out_ : page_;
   }
 
   void EjectAtEnd(std::size_t offset) override { EjectSheet(offset); }
@@ -344,17 +348,19 @@ class EscpPrinter final : public StreamPrinter {
       }
       if (column_x >= kLineWidth) ++columns_past_line_;
       if (bits == 0) continue;
+      if (column_x >= kLineWidth && !wide_) Widen();
       const double cx =
           (kLeftEdgeInch + static_cast<double>(column_x) / kXUnitsPerInch + half_pin) * scale;
       for (int pin = 0; pin < 8; ++pin) {
         if ((bits & (0x80 >> pin)) == 0) continue;
-        page_.FillDisc(cx, (top + pin / 72.0) * scale, radius);
+        Sheet().FillDisc(cx, (top + pin / 72.0) * scale, radius);
       }
     }
     if (past_margin > 0) result_.skipped["bit-image columns past the right margin"] += past_margin;
     position_ += static_cast<std::size_t>(columns);
     x_ += columns * step;
     page_.Mark();
+    if (wide_) wide_->Mark();
   }
 
   // Moves the paper up; past the end of the sheet the next sheet of the continuous form
@@ -373,9 +379,9 @@ class EscpPrinter final : public StreamPrinter {
   // The line of a turned sheet and how far down its print may go, in head and paper units.
   long turned_line_;
   long turned_depth_;
-  // The pages put out, upright or turned, made from the platen.
-  Page upright_;
-  Page turned_;
+  // The wide sheet while the print on it is wider than the line, and the page made of it.
+  std::optional<Page> wide_;
+  std::optional<Page> out_;
   // The print of the sheet on the platen: just past its last inked column's place, its foot,
   // and the columns past the 8-inch line that a cut would lose.
   long widest_ = 0;
@@ -391,12 +397,6 @@ class EscpPrinter final : public StreamPrinter {
 RenderResult InterpretEscp(ByteStream& stream, std::size_t start, const RenderOptions& options,
                            const PageSink& sink) {
   return EscpPrinter(stream, start, options, sink).Run();
-}
-
-RenderResult InterpretEscp(std::span<const std::uint8_t> stream, const RenderOptions& options,
-                           const PageSink& sink) {
-  ByteStream held(stream);
-  return InterpretEscp(held, 0, options, sink);
 }
 
 }  // namespace prn

@@ -39,6 +39,9 @@ class Page {
   int width() const { return width_; }
   int height() const { return height_; }
   std::span<const std::uint8_t> Row(int y) const;
+  // Every row, top to bottom, each bytes_per_row() long.
+  std::span<const std::uint8_t> Rows() const { return bits_; }
+  std::size_t bytes_per_row() const { return bytes_per_row_; }
 
   // True once anything was printed on the sheet, even a raster of blank rows: a printer
   // ejects such a sheet, blank or not.

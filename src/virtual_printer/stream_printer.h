@@ -27,24 +27,19 @@ class StreamPrinter {
   }
 
  protected:
-  // `platen` is the sheet the printer draws on: the paper, or a larger one that Finished()
-  // makes the page from.
   StreamPrinter(ByteStream& stream, std::size_t start, const RenderOptions& options,
-                const PageSink& sink, const Paper& platen)
+                const PageSink& sink)
       : stream_(stream),
         options_(options),
         sink_(sink),
-        page_(platen, options.dots_per_inch),
+        page_(options.paper, options.dots_per_inch),
         position_(start),
         page_start_(start) {}
 
-  StreamPrinter(ByteStream& stream, std::size_t start, const RenderOptions& options,
-                const PageSink& sink)
-      : StreamPrinter(stream, start, options, sink, options.paper) {}
-
   // Interprets the command or character at position_.
   virtual void Step() = 0;
-  // The page that comes out for the sheet on the platen.
+  // The page that comes out for the sheet on the platen (page_, unless the printer made
+  // another of it).
   virtual const Page& Finished() { return page_; }
   // The end of the stream ends the page on the platen.
   virtual void EjectAtEnd(std::size_t offset) = 0;
