@@ -60,6 +60,10 @@ TEST(HostSettingsTest, PrinterForms) {
       {"tcp:printer.local:9100", PrinterSetting::Kind::kTcp, "printer.local", 9100},
       {"tcp:[::1]:9100", PrinterSetting::Kind::kTcp, "::1", 9100},
       {"none", PrinterSetting::Kind::kNone, "", 0},
+      {"lp:office", PrinterSetting::Kind::kQueue, "office", 0},
+      {"lp:", PrinterSetting::Kind::kQueue, "", 0},
+      // Not a scheme's address: a path that has "://" further on.
+      {"./prints://a", PrinterSetting::Kind::kPath, "./prints://a", 0},
   };
   for (const PrinterRow& row : rows) {
     std::string error;
@@ -69,6 +73,7 @@ TEST(HostSettingsTest, PrinterForms) {
     EXPECT_EQ(printer.kind, row.kind) << row.value;
     const std::string& target = printer.kind == PrinterSetting::Kind::kCommand ? printer.command
                                 : printer.kind == PrinterSetting::Kind::kTcp   ? printer.host
+                                : printer.kind == PrinterSetting::Kind::kQueue ? printer.queue
                                                                                : printer.path;
     EXPECT_EQ(target, row.target) << row.value;
     EXPECT_EQ(printer.port, row.port) << row.value;
@@ -137,6 +142,10 @@ TEST(HostSettingsTest, BadValuesAreRefusedWithTheVariableAndTheForms) {
       {"KELVORAN_LPT1", "tcp:host:0", "tcp:HOST:PORT"},
       {"KELVORAN_LPT1", "tcp:host:65536", "tcp:HOST:PORT"},
       {"KELVORAN_LPT1", "tcp:host:91x", "tcp:HOST:PORT"},
+      // A printer's address is not a file to print into.
+      {"KELVORAN_LPT1", "ipp://localhost/printers/office", "lp:QUEUE"},
+      {"KELVORAN_LPT1", "socket://192.168.1.50:9100", "tcp:HOST:PORT"},
+      {"KELVORAN_LPT1", "lp:two words", "lp:QUEUE"},
       {"KELVORAN_ADAPTER", "", "NAME:MODE"},
       {"KELVORAN_ADAPTER", "svga", "NAME:MODE"},
       {"KELVORAN_ADAPTER", "vga:3", "vga (0-2)"},
