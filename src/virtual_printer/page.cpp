@@ -62,25 +62,41 @@ void Page::FillRect(int x0, int y0, int x1, int y1) {
   for (int y = y0; y < y1; ++y) FillSpan(y, x0, x1);
 }
 
+namespace {
+
+// std::floor and std::ceil for values well inside int's range, exactly as they round, without
+// the library call they are on processors before SSE 4.1 (a dot is drawn with four of them
+// per row).
+int Floor(double value) {
+  const int truncated = static_cast<int>(value);
+  return truncated - (value < truncated ? 1 : 0);
+}
+int Ceil(double value) {
+  const int truncated = static_cast<int>(value);
+  return truncated + (value > truncated ? 1 : 0);
+}
+
+}  // namespace
+
 void Page::FillDisc(double cx, double cy, double radius) {
   bool inked = false;
-  const int y_first = static_cast<int>(std::ceil(cy - radius - 0.5));
-  const int y_last = static_cast<int>(std::floor(cy + radius - 0.5));
+  const int y_first = Ceil(cy - radius - 0.5);
+  const int y_last = Floor(cy + radius - 0.5);
   for (int y = y_first; y <= y_last; ++y) {
     const double dy = y + 0.5 - cy;
     const double squared = radius * radius - dy * dy;
     if (squared < 0) continue;
     const double half = std::sqrt(squared);
-    const int x0 = static_cast<int>(std::ceil(cx - half - 0.5));
-    const int x1 = static_cast<int>(std::floor(cx + half - 0.5)) + 1;
+    const int x0 = Ceil(cx - half - 0.5);
+    const int x1 = Floor(cx + half - 0.5) + 1;
     if (x1 > x0) {
       FillSpan(y, x0, x1);
       inked = true;
     }
   }
   if (!inked) {
-    const int x = static_cast<int>(std::floor(cx));
-    const int y = static_cast<int>(std::floor(cy));
+    const int x = Floor(cx);
+    const int y = Floor(cy);
     FillSpan(y, x, x + 1);
   }
 }
@@ -91,19 +107,18 @@ void Page::FillSpan(int y, int x0, int x1) {
   x1 = std::min(x1, width_);
   if (x0 >= x1) return;
   std::uint8_t* row = bits_.data() + static_cast<std::size_t>(y) * bytes_per_row_;
-  for (int x = x0; x < x1;) {
-    const auto index = static_cast<std::size_t>(x) / 8;
-    const int bit = x % 8;
-    if (bit == 0 && x + 8 <= x1) {
-      // Whole bytes at a time across the middle of the span.
-      const int whole = (x1 - x) / 8;
-      std::fill_n(row + index, whole, std::uint8_t{0xFF});
-      x += whole * 8;
-      continue;
-    }
-    row[index] = static_cast<std::uint8_t>(row[index] | (0x80 >> bit));
-    ++x;
+  const auto first = static_cast<std::size_t>(x0) / 8;
+  const auto last = static_cast<std::size_t>(x1 - 1) / 8;
+  // The bits from x0 on in the first byte, and up to x1 in the last; whole bytes between.
+  const auto head = static_cast<std::uint8_t>(0xFF >> (x0 % 8));
+  const auto tail = static_cast<std::uint8_t>(0xFF << (7 - (x1 - 1) % 8));
+  if (first == last) {
+    row[first] = static_cast<std::uint8_t>(row[first] | (head & tail));
+    return;
   }
+  row[first] = static_cast<std::uint8_t>(row[first] | head);
+  std::fill(row + first + 1, row + last, std::uint8_t{0xFF});
+  row[last] = static_cast<std::uint8_t>(row[last] | tail);
 }
 
 }  // namespace prn

@@ -21,7 +21,7 @@ constexpr unsigned kEndOfBlock = 256;
 constexpr std::uint32_t kAdlerBase = 65521;
 // Matches shorter than this are looked for elsewhere in the window as well.
 constexpr std::size_t kShortMatch = 16;
-constexpr int kHashBits = 15;
+constexpr int kHashBits = 14;
 
 // Bits packed least significant first, as deflate packs them, handed on in pieces.
 class BitWriter {
@@ -33,10 +33,7 @@ class BitWriter {
     filled_ += count;
     if (filled_ < 32) return;
     // Four whole bytes out at once.
-    const std::size_t end = bytes_.size();
-    bytes_.resize(end + 4);
-    for (int i = 0; i < 4; ++i)
-      bytes_[end + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(buffer_ >> (8 * i));
+    for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<std::uint8_t>(buffer_ >> (8 * i)));
     buffer_ >>= 32;
     filled_ -= 32;
     if (bytes_.size() >= kOutPiece) HandOn();
@@ -267,7 +264,9 @@ std::string DeflateLinesOwn(std::span<const std::uint8_t> lines, std::size_t lin
       const std::uint32_t hash = (four * 2654435761U) >> (32 - kHashBits);
       const std::size_t candidate = seen[hash];
       seen[hash] = static_cast<std::uint32_t>(at);
-      if (candidate > 0 && at - candidate <= kMaxDistance && data[candidate] == byte) {
+      std::uint32_t there = 0;
+      if (candidate > 0) std::memcpy(&there, data + candidate, sizeof there);
+      if (candidate > 0 && at - candidate <= kMaxDistance && there == four) {
         const std::size_t found = MatchLength(data, at, at - candidate, limit);
         if (found > longer) {
           longer = found;

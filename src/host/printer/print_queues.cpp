@@ -54,6 +54,7 @@ std::optional<std::string> AskBounded(std::uint32_t timeout_ms,
   if (pid == 0) {
     close(answer[0]);
     signal(SIGPIPE, SIG_IGN);
+    QuietStandardFiles();
     const std::string said = ask();
     for (std::size_t done = 0; done < said.size();) {
       const ssize_t count = write(answer[1], said.data() + done, said.size() - done);
@@ -148,6 +149,13 @@ std::string DefaultMedia(http_t* http, cups_dest_t& dest) {
 }
 
 }  // namespace
+
+void QuietStandardFiles() {
+  const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null < 0) return;
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(null, fd);
+  close(null);
+}
 
 std::vector<std::string> QueueNames(std::uint32_t timeout_ms) {
   // A line a name.

@@ -37,6 +37,10 @@ QueueFacts LookUpQueue(const std::string& name, std::uint32_t timeout_ms);
 std::string PrintPdf(const std::string& queue, const std::string& title, int fd,
                      std::uint32_t timeout_ms, const std::function<void(int job)>& created);
 
+// In a child process that speaks to the server: its standard files become /dev/null, so
+// that nothing libcups says reaches the program's screen.
+void QuietStandardFiles();
+
 // Cancels a job that was made but not finished; false when the server refused.
 bool CancelJob(const std::string& queue, int job, std::uint32_t timeout_ms);
 

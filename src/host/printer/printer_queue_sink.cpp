@@ -129,6 +129,7 @@ class QueueSink final : public PrinterSink {
       std::signal(signal_number, SIG_DFL);
     }
     std::signal(SIGPIPE, SIG_IGN);
+    QuietStandardFiles();
     const auto say = [lines](const std::string& line) {
       const std::string text = line + "\n";
       [[maybe_unused]] const ssize_t written = write(lines, text.data(), text.size());
