@@ -1,0 +1,361 @@
+// The page around the program: draws the PC's screen on the canvas, turns the keys typed on
+// it into the bytes a terminal sends, puts the user's files in the PC's current folder, and
+// offers each print. The program itself is the module above (KelvoranPlot), one instance per
+// run; it calls back into `page` (src/host/web/browser_page_js.cpp).
+'use strict';
+
+(() => {
+  const kCurrentFolder = '/data';
+  // A file larger than this would take the page's memory, not the program's time.
+  const kLargestFile = 64 * 1024 * 1024;
+  // The VGA blinks characters every 16 frames and the cursor every 8, at 70 frames a second.
+  const kBlinkMs = 229;
+  const kCursorBlinkMs = 114;
+  // Whole-number scales this close to the best 4:3 shape count as equally good; the largest
+  // of them is taken.
+  const kShapeTolerance = 0.02;
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', {alpha: false});
+  const note = document.getElementById('note');
+  const adapterChoice = document.getElementById('adapter');
+  const paperChoice = document.getElementById('paper');
+  const fileInput = document.getElementById('file-input');
+  const ended = document.getElementById('ended');
+  const printList = document.getElementById('print-list');
+
+  // What the tests and the benchmarks read: the scale in use, the timings, the offered prints
+  // and the end of the run.
+  const state = window.kelvoran = {
+    scale: {x: 1, y: 1},
+    picture: null,
+    firstPromptMs: null,
+    keyToPictureMs: [],
+    prints: [],
+    ended: null,
+    files: [],
+  };
+
+  // --- The screen -------------------------------------------------------------------------
+
+  let picture = null;  // {width, height, shown, hidden, cursor}: 0xRRGGBB per pixel
+  let blinkHidden = false;
+  let cursorHidden = false;
+  let image = null;
+
+  // The whole-number scales (x, y) whose picture fits the room and comes closest to the
+  // monitor's 4:3; of those about as close, the largest. 1 x 1 when nothing fits.
+  function chooseScale(width, height, roomWidth, roomHeight) {
+    const candidates = [];
+    for (let x = 1; x * width <= roomWidth; ++x) {
+      for (let y = 1; y * height <= roomHeight; ++y) {
+        const shape = Math.abs(Math.log((x * width) / (y * height) / (4 / 3)));
+        candidates.push({x, y, shape, area: x * width * y * height});
+      }
+    }
+    if (candidates.length === 0) return {x: 1, y: 1};
+    const best = Math.min(...candidates.map((c) => c.shape));
+    const near = candidates.filter((c) => c.shape <= best + kShapeTolerance);
+    near.sort((a, b) => b.area - a.area);
+    return {x: near[0].x, y: near[0].y};
+  }
+
+  function room() {
+    const header = document.getElementById('settings').getBoundingClientRect().height;
+    const ratio = window.devicePixelRatio || 1;
+    return {
+      width: Math.floor(window.innerWidth * ratio),
+      height: Math.floor((window.innerHeight - header) * ratio),
+    };
+  }
+
+  function paint() {
+    if (picture === null) return;
+    const ratio = window.devicePixelRatio || 1;
+    const space = room();
+    const scale = chooseScale(picture.width, picture.height, space.width, space.height);
+    const width = picture.width * scale.x;
+    const height = picture.height * scale.y;
+    if (canvas.width !== width || canvas.height !== height || image === null) {
+      canvas.width = width;
+      canvas.height = height;
+      image = context.createImageData(width, height);
+    }
+    // One canvas pixel to one device pixel.
+    canvas.style.width = `${width / ratio}px`;
+    canvas.style.height = `${height / ratio}px`;
+    state.scale = scale;
+    canvas.dataset.scaleX = scale.x;
+    canvas.dataset.scaleY = scale.y;
+
+    const source = blinkHidden && picture.hidden ? picture.hidden : picture.shown;
+    const out = new Uint32Array(image.data.buffer);
+    for (let y = 0; y < picture.height; ++y) {
+      const row = y * scale.y * width;
+      let at = row;
+      for (let x = 0; x < picture.width; ++x) {
+        const rgb = source[y * picture.width + x];
+        // ImageData is R, G, B, A in memory: a little-endian 0xAABBGGRR.
+        const pixel = (0xFF000000 | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >>> 16) & 0xFF) >>> 0;
+        for (let i = 0; i < scale.x; ++i) out[at++] = pixel;
+      }
+      for (let copy = 1; copy < scale.y; ++copy) out.copyWithin(row + copy * width, row, row + width);
+    }
+    const cursor = picture.cursor;
+    if (cursor && !cursorHidden) {
+      const rgb = cursor.colour;
+      const pixel = (0xFF000000 | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >>> 16) & 0xFF) >>> 0;
+      for (let y = cursor.y * scale.y; y < (cursor.y + cursor.height) * scale.y; ++y) {
+        out.fill(pixel, y * width + cursor.x * scale.x, y * width + (cursor.x + cursor.width) * scale.x);
+      }
+    }
+    context.putImageData(image, 0, 0);
+  }
+
+  setInterval(() => {
+    if (picture && picture.hidden) {
+      blinkHidden = !blinkHidden;
+      paint();
+    }
+  }, kBlinkMs);
+  setInterval(() => {
+    if (picture && picture.cursor) {
+      cursorHidden = !cursorHidden;
+      paint();
+    }
+  }, kCursorBlinkMs);
+  window.addEventListener('resize', paint);
+
+  // --- Keys -------------------------------------------------------------------------------
+
+  const typed = [];
+  let wakeTyping = null;
+  let keyPressedAt = null;
+
+  function type(bytes) {
+    typed.push(bytes);
+    if (keyPressedAt === null) keyPressedAt = performance.now();
+    if (wakeTyping) {
+      const wake = wakeTyping;
+      wakeTyping = null;
+      wake();
+    }
+  }
+
+  // The bytes xterm sends for the keys that are not characters.
+  const kNamedKeys = {
+    Enter: '\r', Backspace: '\x7f', Tab: '\t', Escape: '\x1b',
+    ArrowUp: '\x1b[A', ArrowDown: '\x1b[B', ArrowRight: '\x1b[C', ArrowLeft: '\x1b[D',
+    Home: '\x1b[H', End: '\x1b[F', PageUp: '\x1b[5~', PageDown: '\x1b[6~',
+    Insert: '\x1b[2~', Delete: '\x1b[3~',
+    F1: '\x1bOP', F2: '\x1bOQ', F3: '\x1bOR', F4: '\x1bOS', F5: '\x1b[15~', F6: '\x1b[17~',
+    F7: '\x1b[18~', F8: '\x1b[19~', F9: '\x1b[20~', F10: '\x1b[21~',
+  };
+
+  function keyBytes(event) {
+    if (event.key === 'Tab' && event.shiftKey) return '\x1b[Z';
+    if (event.key in kNamedKeys) return (event.altKey ? '\x1b' : '') + kNamedKeys[event.key];
+    if ([...event.key].length !== 1 || event.metaKey) return null;
+    if (event.ctrlKey && !event.altKey) {
+      const letter = event.key.toLowerCase();
+      // Ctrl-C is 03h, which the program takes as Ctrl-Break.
+      if (letter >= 'a' && letter <= 'z') return String.fromCharCode(letter.charCodeAt(0) - 96);
+      return null;
+    }
+    return (event.altKey && !event.ctrlKey ? '\x1b' : '') + event.key;
+  }
+
+  canvas.addEventListener('keydown', (event) => {
+    const bytes = keyBytes(event);
+    if (bytes === null) return;
+    // The program's key, not the browser's (Backspace, the F-keys, Ctrl-W where it can).
+    event.preventDefault();
+    keyPressedAt = performance.now();
+    type(bytes);
+  });
+  document.addEventListener('paste', (event) => {
+    if (document.activeElement !== canvas) return;
+    const text = event.clipboardData.getData('text');
+    event.preventDefault();
+    if (text) type(text.replace(/\r\n|\n/g, '\r'));
+  });
+  canvas.addEventListener('mousedown', () => canvas.focus());
+
+  // --- Files ------------------------------------------------------------------------------
+
+  let module = null;
+  const addedFiles = new Map();
+
+  function putFile(target, name, bytes) {
+    target.FS.writeFile(`${kCurrentFolder}/${name}`, bytes);
+  }
+
+  async function addFiles(files) {
+    const added = [];
+    const refused = [];
+    for (const file of files) {
+      // A name the PC could not address is refused here rather than stored under another.
+      if (file.name.includes('/') || file.name === '.' || file.name === '..') {
+        refused.push(`${file.name} (not a file name)`);
+      } else if (file.size > kLargestFile) {
+        refused.push(`${file.name} (larger than ${kLargestFile / 1024 / 1024} MB)`);
+      } else {
+        const bytes = new Uint8Array(await file.arrayBuffer());
+        addedFiles.set(file.name, bytes);
+        if (module) putFile(module, file.name, bytes);
+        added.push(file.name);
+      }
+    }
+    state.files = [...addedFiles.keys()];
+    const parts = [];
+    if (added.length) parts.push(`Added to the current folder: ${added.join(', ')}`);
+    if (refused.length) parts.push(`Not added: ${refused.join(', ')}`);
+    note.textContent = parts.join('. ');
+    canvas.focus();
+  }
+
+  document.getElementById('add-files').addEventListener('click', () => fileInput.click());
+  fileInput.addEventListener('change', () => {
+    addFiles([...fileInput.files]);
+    fileInput.value = '';
+  });
+  document.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    document.body.classList.add('dropping');
+  });
+  document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    document.body.classList.remove('dropping');
+    addFiles([...event.dataTransfer.files]);
+  });
+
+  // --- Settings ---------------------------------------------------------------------------
+
+  const address = new URL(window.location.href);
+  const adapterAsked = address.searchParams.get('adapter');
+  if (adapterAsked !== null) {
+    if (![...adapterChoice.options].some((option) => option.value === adapterAsked)) {
+      adapterChoice.add(new Option(adapterAsked, adapterAsked));
+    }
+    adapterChoice.value = adapterAsked;
+  }
+  // Letter where the locale's country uses it, A4 everywhere else.
+  const kLetterCountries = ['US', 'CA', 'MX', 'PH', 'CL', 'CO', 'VE', 'GT', 'CR', 'PR'];
+  const paperAsked = address.searchParams.get('paper');
+  const country = (navigator.language || '').split('-')[1] || '';
+  paperChoice.value = paperAsked === 'a4' || paperAsked === 'letter' ? paperAsked
+      : kLetterCountries.includes(country.toUpperCase()) ? 'letter' : 'a4';
+
+  adapterChoice.addEventListener('change', () => {
+    address.searchParams.set('adapter', adapterChoice.value);
+    history.replaceState(null, '', address);
+    note.textContent = 'The adapter is fitted for the next run.';
+    canvas.focus();
+  });
+  paperChoice.addEventListener('change', () => canvas.focus());
+
+  // --- Prints -----------------------------------------------------------------------------
+
+  function link(text, blob, name, newTab) {
+    const anchor = document.createElement('a');
+    anchor.textContent = text;
+    anchor.href = URL.createObjectURL(blob);
+    if (newTab) {
+      anchor.target = '_blank';
+      anchor.rel = 'noopener';
+    } else {
+      anchor.download = name;
+    }
+    return anchor;
+  }
+
+  function offerPrint(print) {
+    const number = state.prints.length + 1;
+    const paper = paperChoice.value;
+    state.prints.push({number, bytes: print.bytes, pdf: print.pdf, pages: print.pages,
+                       note: print.note, paper});
+    const item = document.createElement('li');
+    item.dataset.print = number;
+    item.append(`Print ${number} (${print.note}${print.pdf ? `, ${paper === 'a4' ? 'A4' : 'Letter'}` : ''}): `);
+    if (print.pdf) {
+      const pdf = new Blob([print.pdf], {type: 'application/pdf'});
+      item.append(link('Open PDF', pdf, '', true));
+      item.append(link('Download PDF', pdf, `kelvoran-plot-${number}.pdf`, false));
+    }
+    item.append(link('Printer bytes', new Blob([print.bytes], {type: 'application/octet-stream'}),
+                     `kelvoran-plot-${number}.prn`, false));
+    printList.append(item);
+    document.getElementById('prints').hidden = false;
+  }
+
+  // --- The run ----------------------------------------------------------------------------
+
+  const page = {
+    show(shown) {
+      picture = shown;
+      state.picture = {width: shown.width, height: shown.height};
+      blinkHidden = false;
+      cursorHidden = false;
+      paint();
+      const now = performance.now();
+      if (state.firstPromptMs === null) state.firstPromptMs = now;
+      if (keyPressedAt !== null) {
+        state.keyToPictureMs.push(now - keyPressedAt);
+        keyPressedAt = null;
+      }
+    },
+    takeTyped() {
+      return typed.length ? typed.shift() : null;
+    },
+    waitForTyping() {
+      if (typed.length) return Promise.resolve();
+      return new Promise((resolve) => { wakeTyping = resolve; });
+    },
+    ringBell() {
+      canvas.animate([{filter: 'brightness(2)'}, {filter: 'none'}], 120);
+    },
+    paper() {
+      return paperChoice.value;
+    },
+    offerPrint,
+    setting(name) {
+      return name === 'KELVORAN_ADAPTER' ? adapterChoice.value : null;
+    },
+    runEnded(end) {
+      state.ended = end;
+      document.getElementById('end-status').textContent =
+          `The run ended with status ${end.status}.`;
+      document.getElementById('end-report').textContent =
+          [end.report, end.lastMessage].filter((line) => line).join('\n');
+      ended.hidden = false;
+      document.getElementById('run-again').focus();
+    },
+  };
+
+  function start() {
+    ended.hidden = true;
+    state.ended = null;
+    typed.length = 0;
+    keyPressedAt = null;
+    module = null;
+    canvas.focus();
+    KelvoranPlot({
+      page,
+      // The user's files go in before the program starts; one added while the module was
+      // still loading goes in as soon as it is there.
+      preRun: [(instance) => {
+        instance.FS.mkdirTree(kCurrentFolder);
+        for (const [name, bytes] of addedFiles) putFile(instance, name, bytes);
+      }],
+      print: (line) => console.log(line),
+      printErr: (line) => console.warn(line),
+    }).then((instance) => {
+      module = instance;
+      for (const [name, bytes] of addedFiles) putFile(instance, name, bytes);
+    });
+  }
+
+  document.getElementById('run-again').addEventListener('click', start);
+  start();
+})();
