@@ -1,4 +1,4 @@
-#include "prn/pdf_writer.h"
+#include "virtual_printer/pdf_writer.h"
 
 #include <cstdio>
 

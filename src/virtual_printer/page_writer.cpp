@@ -1,8 +1,8 @@
-#include "prn/page_writer.h"
+#include "virtual_printer/page_writer.h"
 
 #include <utility>
 
-#include "prn/png_writer.h"
+#include "virtual_printer/png_writer.h"
 
 namespace prn {
 

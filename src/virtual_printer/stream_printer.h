@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
-#include "prn/byte_stream.h"
-#include "prn/page.h"
-#include "prn/render.h"
+#include "virtual_printer/byte_stream.h"
+#include "virtual_printer/page.h"
+#include "virtual_printer/render.h"
 
 namespace prn {
 

@@ -1,10 +1,10 @@
-#include "prn/escp_interpreter.h"
+#include "virtual_printer/escp_interpreter.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
-#include "prn/stream_printer.h"
+#include "virtual_printer/stream_printer.h"
 
 namespace prn {
 namespace {

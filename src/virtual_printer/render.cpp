@@ -1,4 +1,4 @@
-#include "prn/render.h"
+#include "virtual_printer/render.h"
 
 #include <cstdio>
 

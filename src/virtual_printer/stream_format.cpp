@@ -1,7 +1,7 @@
-#include "prn/stream_format.h"
+#include "virtual_printer/stream_format.h"
 
-#include "prn/escp_interpreter.h"
-#include "prn/pcl_interpreter.h"
+#include "virtual_printer/escp_interpreter.h"
+#include "virtual_printer/pcl_interpreter.h"
 
 namespace prn {
 

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "prn/command_line.h"
-#include "prn/compression.h"
-#include "prn/output_file.h"
-#include "prn/page.h"
-#include "prn/pdf_writer.h"
+#include "virtual_printer/compression.h"
+#include "virtual_printer/output_file.h"
+#include "virtual_printer/page.h"
+#include "virtual_printer/page_files.h"
+#include "virtual_printer/pdf_writer.h"
 
 namespace prn {
 

@@ -1,4 +1,4 @@
-#include "prn/byte_stream.h"
+#include "virtual_printer/byte_stream.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "prn/pcl_interpreter.h"
+#include "virtual_printer/pcl_interpreter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "prn/pcl_raster.h"
-#include "prn/stream_printer.h"
+#include "virtual_printer/pcl_raster.h"
+#include "virtual_printer/stream_printer.h"
 
 namespace prn {
 namespace {

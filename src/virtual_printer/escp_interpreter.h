@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "prn/byte_stream.h"
-#include "prn/render.h"
+#include "virtual_printer/byte_stream.h"
+#include "virtual_printer/render.h"
 
 namespace prn {
 

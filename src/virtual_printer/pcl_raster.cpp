@@ -1,4 +1,4 @@
-#include "prn/pcl_raster.h"
+#include "virtual_printer/pcl_raster.h"
 
 #include <algorithm>
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "prn/compression.h"
-#include "prn/output_file.h"
-#include "prn/page.h"
+#include "virtual_printer/compression.h"
+#include "virtual_printer/output_file.h"
+#include "virtual_printer/page.h"
 
 namespace prn {
 

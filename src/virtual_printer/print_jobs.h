@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "prn/render.h"
-#include "prn/stream_format.h"
+#include "virtual_printer/render.h"
+#include "virtual_printer/stream_format.h"
 
 namespace prn {
 

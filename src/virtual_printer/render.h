@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "prn/page.h"
+#include "virtual_printer/page.h"
 
 namespace prn {
 
