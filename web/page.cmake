@@ -1,17 +1,7 @@
 # The program for the browser, built by scripts/build-web.sh with emcmake: the libraries of
-# src/ (CMakeLists.txt adds them) with the browser host (src/host/web/), kelvoran-prn's
-# interpreters and PDF writer, and one page that holds them all (kelvoran-plot.html), which
+# src/ (CMakeLists.txt adds them) with the browser host (src/host/web/), the virtual printer
+# (src/virtual_printer/), and one page that holds them all (kelvoran-plot.html), which
 # opens from file:// or any web server with no network.
-
-# kelvoran-prn's library without its PNG files: the page offers PDFs, whose streams are
-# stored rather than compressed (no zlib for the browser, see web/stored_zlib/zlib.h).
-file(GLOB page_prn_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/prn/*.cpp)
-foreach(native_only main.cpp png_writer.cpp page_writer.cpp)
-  list(REMOVE_ITEM page_prn_sources ${PROJECT_SOURCE_DIR}/tools/prn/${native_only})
-endforeach()
-add_library(kelvoran_prn STATIC ${page_prn_sources})
-target_include_directories(kelvoran_prn PUBLIC ${PROJECT_SOURCE_DIR}/tools)
-target_include_directories(kelvoran_prn SYSTEM PUBLIC ${PROJECT_SOURCE_DIR}/web/stored_zlib)
 
 add_executable(kelvoran-plot-module ${PROJECT_SOURCE_DIR}/src/web_main.cpp)
 set_target_properties(kelvoran-plot-module PROPERTIES SUFFIX ".js")

@@ -4,9 +4,9 @@
 #include <iterator>
 #include <optional>
 
-#include "prn/output_file.h"
-#include "prn/pdf_writer.h"
-#include "prn/print_jobs.h"
+#include "virtual_printer/output_file.h"
+#include "virtual_printer/pdf_writer.h"
+#include "virtual_printer/print_jobs.h"
 
 namespace host {
 
