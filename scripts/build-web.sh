@@ -1,12 +1,12 @@
 #!/bin/sh
-# Builds kelvoran-plot for the browser: build-web/kelvoran-plot.html, one self-contained page
+# Builds kelvoran-plot for the browser: build/web/kelvoran-plot.html, one self-contained page
 # that opens from file:// or any static web server, with no network. Needs Debian's
 # emscripten (scripts/deps.sh --tests installs it). Incremental: a second run rebuilds only
 # what changed.
-#   scripts/build-web.sh [BUILD_FOLDER]     (default build-web)
+#   scripts/build-web.sh [BUILD_FOLDER]     (default build/web)
 set -eu
 cd "$(dirname "$0")/.."
-build=${1:-build-web}
+build=${1:-build/web}
 if ! command -v emcmake >/dev/null 2>&1; then
   echo "build-web: emcmake not found: apt-get install emscripten" >&2
   exit 1

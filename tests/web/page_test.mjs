@@ -1,0 +1,191 @@
+// The browser test: kelvoran-plot.html opened from file:// in Debian's chromium, driven as a
+// user would (typed keys, the file input, the offered links), and checked against the native
+// program and kelvoran-prn for the same sessions.
+//   node page_test.mjs PAGE NATIVE_BUILD SOURCE WORK
+import {execFileSync} from 'node:child_process';
+import {copyFileSync, mkdirSync, readFileSync, readdirSync} from 'node:fs';
+import {join} from 'node:path';
+
+import puppeteer from 'puppeteer-core';
+
+import {differences, enlarge, readPng, readPpm} from './images.mjs';
+
+const [pagePath, nativeBuild, source, work] = process.argv.slice(2);
+const examples = join(source, 'examples');
+const kWaitMs = 20000;
+
+// The README's key script for one data file: the file, Y variable 1, X variable 2, the
+// default labels and ranges with the title, a key for the instructions and one for the plot,
+// Print with printer setting `printer`, a key for the instructions and one for the plot, Quit.
+const sessionToPrint = (file, title, printer) =>
+  `${file}\r1\r2\r\r\r${title}\r\r\r  \r${printer}  q`;
+// The same session as far as the plot, which then waits for a key.
+const sessionToPlot = (file, title) => `${file}\r1\r2\r\r\r${title}\r\r\r `;
+
+const failures = [];
+function check(condition, what) {
+  if (!condition) failures.push(what);
+  console.log(`${condition ? 'ok  ' : 'FAIL'} ${what}`);
+}
+
+const browser = await puppeteer.launch({
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  // The sandbox needs a user namespace that root in a container seldom has.
+  args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+});
+const downloads = join(work, 'downloads');
+mkdirSync(downloads, {recursive: true});
+const session = await browser.target().createCDPSession();
+await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+
+async function openPage(query, viewport = {width: 1300, height: 1040}) {
+  const page = await browser.newPage();
+  page.on('pageerror', (error) => failures.push(`page error: ${error.message}`));
+  await page.setViewport(viewport);
+  await page.goto(`file://${pagePath}?${query}`);
+  await page.waitForFunction(() => window.kelvoran && window.kelvoran.firstPromptMs !== null,
+                             {timeout: kWaitMs});
+  await page.focus('#screen');
+  return page;
+}
+
+// Types a key script as keys on the keyboard: \r is the Enter key.
+async function typeKeys(page, script) {
+  for (const character of script) {
+    if (character === '\r') await page.keyboard.press('Enter');
+    else await page.keyboard.type(character);
+  }
+}
+
+async function waitForPicture(page, width, height) {
+  await page.waitForFunction(
+      (w, h) => window.kelvoran.picture.width === w && window.kelvoran.picture.height === h,
+      {timeout: kWaitMs}, width, height);
+}
+
+async function waitForEnd(page) {
+  await page.waitForFunction(() => window.kelvoran.ended !== null, {timeout: kWaitMs});
+  return page.evaluate(() => window.kelvoran.ended);
+}
+
+function nativePicture(folder, adapter, keys, name) {
+  const out = join(work, `${name}.ppm`);
+  execFileSync(join(nativeBuild, 'tests', 'web_session_picture'), [adapter, keys, out],
+               {cwd: folder});
+  return readPpm(out);
+}
+
+// The canvas as the screen shows it, against the native framebuffer enlarged by the page's
+// whole-number scale.
+async function comparePicture(page, expected, what) {
+  const scale = await page.evaluate(() => window.kelvoran.scale);
+  const shot = readPng(Buffer.from(await (await page.$('#screen')).screenshot({type: 'png'})));
+  const problem = differences(shot, enlarge(expected, scale.x, scale.y));
+  check(problem === '', `${what}: the canvas (scale ${scale.x} x ${scale.y}) is the native ` +
+        `framebuffer pixel for pixel${problem ? `: ${problem}` : ''}`);
+}
+
+async function download(page, print, linkText) {
+  const before = new Set(readdirSync(downloads));
+  await page.evaluate((number, text) => {
+    const item = document.querySelector(`#print-list li[data-print="${number}"]`);
+    [...item.querySelectorAll('a')].find((a) => a.textContent === text).click();
+  }, print, linkText);
+  for (const started = Date.now(); Date.now() - started < kWaitMs;) {
+    const arrived = readdirSync(downloads).filter((name) => !before.has(name) &&
+                                                  !name.endsWith('.crdownload'));
+    if (arrived.length === 1) return join(downloads, arrived[0]);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`print ${print}: "${linkText}" downloaded nothing`);
+}
+
+function nativePrint(keys, name) {
+  const out = join(work, `${name}.prn`);
+  execFileSync('sh', ['-c', `printf '%s' "$KEYS" | "$PLOT" >/dev/null`], {
+    cwd: examples,
+    env: {...process.env, KEYS: keys, PLOT: join(nativeBuild, 'kelvoran-plot'),
+          KELVORAN_LPT1: out, KELVORAN_ADAPTER: 'vga'},
+  });
+  return readFileSync(out);
+}
+
+// The page of a PDF as pdftoppm renders it, in grey at 75 dots per inch.
+function rendered(pdf) {
+  return execFileSync('pdftoppm', ['-r', '75', '-gray', '-singlefile', pdf]);
+}
+
+try {
+  // The plot, pixel for pixel, in VGA's 640 x 480 and CGA's 320 x 200.
+  for (const [adapter, width, height] of [['vga', 640, 480], ['cga:1', 320, 200]]) {
+    const page = await openPage(`adapter=${adapter}&paper=letter`);
+    await typeKeys(page, sessionToPlot('iris.dat', 'iris'));
+    await waitForPicture(page, width, height);
+    await comparePicture(page, nativePicture(examples, adapter, sessionToPlot('iris.dat', 'iris'),
+                                             `iris-${adapter}`), `iris on ${adapter}`);
+    await page.close();
+  }
+
+  // Prints with setting g (laser) and e (Epson): the printer's bytes are the native program's
+  // byte for byte, and each offered PDF renders to the page kelvoran-prn makes of them.
+  const page = await openPage('adapter=vga&paper=letter');
+  for (const [index, printer] of [[1, 'g'], [2, 'e']]) {
+    if (index > 1) {
+      await page.click('#run-again');
+      await page.waitForFunction(() => window.kelvoran.ended === null, {timeout: kWaitMs});
+      await page.focus('#screen');
+    }
+    const keys = sessionToPrint('iris.dat', 'iris', printer);
+    await typeKeys(page, keys);
+    const end = await waitForEnd(page);
+    check(end.status === 0, `print ${printer}: the run ends by Quit with status 0 (${end.status})`);
+    const offered = await page.evaluate(() => window.kelvoran.prints.length);
+    check(offered === index, `print ${printer}: the page offers ${index} prints (${offered})`);
+    const bytes = readFileSync(await download(page, index, 'Printer bytes'));
+    const native = nativePrint(keys, `iris-${printer}`);
+    check(bytes.equals(native), `print ${printer}: the page's printer bytes (${bytes.length}) are ` +
+          `the native program's (${native.length})`);
+    const pdf = await download(page, index, 'Download PDF');
+    const nativePdf = join(work, `iris-${printer}-native.pdf`);
+    execFileSync(join(nativeBuild, 'kelvoran-prn'), ['--paper', 'letter', '-o', nativePdf,
+                                                     join(work, `iris-${printer}.prn`)]);
+    const seen = rendered(pdf);
+    check(seen.equals(rendered(nativePdf)), `print ${printer}: the offered PDF renders to the ` +
+          `page kelvoran-prn makes (${seen.length} bytes of PGM)`);
+  }
+  const status = await page.$eval('#end-status', (element) => element.textContent);
+  check(status.includes('status 0'), `the end of the run is shown: "${status}"`);
+  await page.close();
+
+  // A file added by the page's file input is in the current folder under its own name.
+  const added = join(work, 'added');
+  mkdirSync(added, {recursive: true});
+  const name = 'added-anscombe.dat';
+  copyFileSync(join(examples, 'anscombe.dat'), join(added, name));
+  const filePage = await openPage('adapter=vga');
+  const input = await filePage.$('#file-input');
+  await input.uploadFile(join(added, name));
+  await filePage.waitForFunction((n) => window.kelvoran.files.includes(n), {timeout: kWaitMs},
+                                 name);
+  await filePage.focus('#screen');
+  await typeKeys(filePage, sessionToPlot(name, 'added'));
+  await waitForPicture(filePage, 640, 480);
+  await comparePicture(filePage, nativePicture(added, 'vga', sessionToPlot(name, 'added'),
+                                               'added'), 'the added file');
+  await typeKeys(filePage, ' q');
+  const end = await waitForEnd(filePage);
+  check(end.status === 0, `the added file: Quit ends the run with status 0 (${end.status})`);
+  await filePage.close();
+} catch (error) {
+  failures.push(`${error.stack || error}`);
+  console.log(`FAIL ${error.stack || error}`);
+} finally {
+  await browser.close();
+}
+
+if (failures.length) {
+  console.log(`${failures.length} failed:\n${failures.join('\n')}`);
+  process.exit(1);
+}
+console.log('all passed');
