@@ -14,6 +14,11 @@ set(KELVORAN_PACKAGE_RELEASE 1 CACHE STRING "The Debian revision of the package"
 install(TARGETS kelvoran-plot kelvoran-prn RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvoran-plot/examples
         FILES_MATCHING PATTERN "*.dat")
+# The program as one web page, when scripts/build-web.sh has built it (into BUILD/web, as the
+# browser test does); a build without emscripten installs everything else.
+set(KELVORAN_WEB_PAGE ${CMAKE_BINARY_DIR}/web/kelvoran-plot.html
+    CACHE FILEPATH "The page scripts/build-web.sh built, installed in share/kelvoran-plot/web")
+install(FILES ${KELVORAN_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvoran-plot/web OPTIONAL)
 
 # Manual pages and the package's changelog are compressed as Debian wants them: gzip -9n, so
 # the same sources always give the same bytes (no name, no time stamp in the header).

@@ -69,7 +69,9 @@ int main(int argc, char** argv) {
   out << "P6\n" << framebuffer.width << " " << framebuffer.height << "\n255\n";
   for (const std::uint8_t colour : framebuffer.pixels) {
     const std::uint32_t rgb = framebuffer.palette[colour & 0x0F];
-    out.put(static_cast<char>(rgb >> 16)).put(static_cast<char>(rgb >> 8 & 0xFF)).put(static_cast<char>(rgb & 0xFF));
+    out.put(static_cast<char>(rgb >> 16))
+        .put(static_cast<char>(rgb >> 8 & 0xFF))
+        .put(static_cast<char>(rgb & 0xFF));
   }
   return out ? 0 : 1;
 }
