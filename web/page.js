@@ -31,6 +31,7 @@
     picture: null,
     firstPromptMs: null,
     keyToPictureMs: [],
+    keyToFrameMs: [],
     prints: [],
     ended: null,
     files: [],
@@ -41,7 +42,11 @@
   let picture = null;  // {width, height, shown, hidden, cursor}: 0xRRGGBB per pixel
   let blinkHidden = false;
   let cursorHidden = false;
-  let image = null;
+  // The picture at the PC's own resolution, enlarged onto the canvas by whole numbers with
+  // no smoothing: each pixel becomes a block of scale.x x scale.y device pixels.
+  const native = document.createElement('canvas');
+  const nativeContext = native.getContext('2d', {alpha: false});
+  let nativeImage = null;
 
   // The whole-number scales (x, y) whose picture fits the room and comes closest to the
   // monitor's 4:3; of those about as close, the largest. 1 x 1 when nothing fits.
@@ -69,6 +74,28 @@
     };
   }
 
+  // ImageData is R, G, B, A in memory: a little-endian 0xAABBGGRR.
+  const imagePixel = (rgb) => (0xFF000000 | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >>> 16) & 0xFF) >>> 0;
+
+  function drawNative() {
+    if (native.width !== picture.width || native.height !== picture.height || nativeImage === null) {
+      native.width = picture.width;
+      native.height = picture.height;
+      nativeImage = nativeContext.createImageData(picture.width, picture.height);
+    }
+    const source = blinkHidden && picture.hidden ? picture.hidden : picture.shown;
+    const out = new Uint32Array(nativeImage.data.buffer);
+    for (let i = 0; i < source.length; ++i) out[i] = imagePixel(source[i]);
+    const cursor = picture.cursor;
+    if (cursor && !cursorHidden) {
+      const pixel = imagePixel(cursor.colour);
+      for (let y = cursor.y; y < cursor.y + cursor.height; ++y) {
+        out.fill(pixel, y * picture.width + cursor.x, y * picture.width + cursor.x + cursor.width);
+      }
+    }
+    nativeContext.putImageData(nativeImage, 0, 0);
+  }
+
   function paint() {
     if (picture === null) return;
     const ratio = window.devicePixelRatio || 1;
@@ -76,10 +103,9 @@
     const scale = chooseScale(picture.width, picture.height, space.width, space.height);
     const width = picture.width * scale.x;
     const height = picture.height * scale.y;
-    if (canvas.width !== width || canvas.height !== height || image === null) {
+    if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
-      image = context.createImageData(width, height);
     }
     // One canvas pixel to one device pixel.
     canvas.style.width = `${width / ratio}px`;
@@ -87,29 +113,9 @@
     state.scale = scale;
     canvas.dataset.scaleX = scale.x;
     canvas.dataset.scaleY = scale.y;
-
-    const source = blinkHidden && picture.hidden ? picture.hidden : picture.shown;
-    const out = new Uint32Array(image.data.buffer);
-    for (let y = 0; y < picture.height; ++y) {
-      const row = y * scale.y * width;
-      let at = row;
-      for (let x = 0; x < picture.width; ++x) {
-        const rgb = source[y * picture.width + x];
-        // ImageData is R, G, B, A in memory: a little-endian 0xAABBGGRR.
-        const pixel = (0xFF000000 | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >>> 16) & 0xFF) >>> 0;
-        for (let i = 0; i < scale.x; ++i) out[at++] = pixel;
-      }
-      for (let copy = 1; copy < scale.y; ++copy) out.copyWithin(row + copy * width, row, row + width);
-    }
-    const cursor = picture.cursor;
-    if (cursor && !cursorHidden) {
-      const rgb = cursor.colour;
-      const pixel = (0xFF000000 | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >>> 16) & 0xFF) >>> 0;
-      for (let y = cursor.y * scale.y; y < (cursor.y + cursor.height) * scale.y; ++y) {
-        out.fill(pixel, y * width + cursor.x * scale.x, y * width + (cursor.x + cursor.width) * scale.x);
-      }
-    }
-    context.putImageData(image, 0, 0);
+    drawNative();
+    context.imageSmoothingEnabled = false;
+    context.drawImage(native, 0, 0, width, height);
   }
 
   setInterval(() => {
@@ -301,7 +307,10 @@
       const now = performance.now();
       if (state.firstPromptMs === null) state.firstPromptMs = now;
       if (keyPressedAt !== null) {
-        state.keyToPictureMs.push(now - keyPressedAt);
+        // Drawn on the canvas now; on the screen with the next frame the browser shows.
+        const pressedAt = keyPressedAt;
+        state.keyToPictureMs.push(now - pressedAt);
+        requestAnimationFrame(() => state.keyToFrameMs.push(performance.now() - pressedAt));
         keyPressedAt = null;
       }
     },
