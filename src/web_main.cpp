@@ -10,7 +10,7 @@
 
 #include "app/program.h"
 #include "host/host_settings.h"
-#include "host/printer_buffered_port.h"
+#include "host/printer/printer_buffered_port.h"
 #include "host/web/browser_page_js.h"
 #include "host/web/job_pdf.h"
 #include "host/web/kept_job_sink.h"

@@ -19,7 +19,9 @@ std::string Scratch() {
 
 // One raster row of PCL at 100 dots per inch, then the page's end.
 constexpr std::string_view kPclPage =
-    "\x1b" "E\x1b*t100R\x1b*r1A\x1b*b1W\xF0\x1b*rB\x0c\x1b" "E";
+    "\x1b"
+    "E\x1b*t100R\x1b*r1A\x1b*b1W\xF0\x1b*rB\x0c\x1b"
+    "E";
 
 TEST(PrintJobAsPdfTest, APageAtTheTrueSizeOfThePaper) {
   struct Case {
@@ -41,11 +43,15 @@ TEST(PrintJobAsPdfTest, APageAtTheTrueSizeOfThePaper) {
 }
 
 TEST(PrintJobAsPdfTest, AJobThatPrintsNothingOrBreaksOffGivesNoPdf) {
-  const JobPdf nothing = PrintJobAsPdf(BytesOf("\x1b" "E"), PagePaper::kLetter, Scratch());
+  const JobPdf nothing = PrintJobAsPdf(BytesOf("\x1b"
+                                               "E"),
+                                       PagePaper::kLetter, Scratch());
   EXPECT_EQ(nothing.pages, 0);
   EXPECT_TRUE(nothing.pdf.empty());
   EXPECT_EQ(nothing.note, "nothing was printed");
-  const JobPdf broken = PrintJobAsPdf(BytesOf("\x1b" "E\x1b*b9W\xF0"), PagePaper::kLetter, Scratch());
+  const JobPdf broken = PrintJobAsPdf(BytesOf("\x1b"
+                                              "E\x1b*b9W\xF0"),
+                                      PagePaper::kLetter, Scratch());
   EXPECT_TRUE(broken.pdf.empty());
   EXPECT_TRUE(broken.note.starts_with("byte ")) << broken.note;
 }

@@ -5,10 +5,10 @@
 #include <deque>
 #include <vector>
 
-#include "host/printer_buffered_port.h"
+#include "host/printer/printer_buffered_port.h"
 #include "host/web/kept_job_sink.h"
+#include "pc/bitmap_font.h"
 #include "pc/clock.h"
-#include "plot/bitmap_font.h"
 
 namespace host {
 namespace {
@@ -73,9 +73,15 @@ TEST(WebHostTest, KeysAndPastesAreDecodedAsATerminalSendsThem) {
   const Case cases[] = {
       {"Escape alone is the key at once", {"\x1b"}, {pc::key::kEscape}},
       {"an arrow", {"\x1b[A"}, {pc::key::kUp}},
-      {"F1 and F10", {"\x1bOP", "\x1b[21~"}, {pc::ExtendedKey(pc::scan::kF1), pc::ExtendedKey(pc::scan::kF10)}},
-      {"Escape then a bracket typed apart", {"\x1b", "["}, {pc::key::kEscape, pc::MakeKeyWord(0x1A, '[')}},
-      {"a paste, in order", {"ab\r"}, {pc::MakeKeyWord(0x1E, 'a'), pc::MakeKeyWord(0x30, 'b'), pc::key::kEnter}},
+      {"F1 and F10",
+       {"\x1bOP", "\x1b[21~"},
+       {pc::ExtendedKey(pc::scan::kF1), pc::ExtendedKey(pc::scan::kF10)}},
+      {"Escape then a bracket typed apart",
+       {"\x1b", "["},
+       {pc::key::kEscape, pc::MakeKeyWord(0x1A, '[')}},
+      {"a paste, in order",
+       {"ab\r"},
+       {pc::MakeKeyWord(0x1E, 'a'), pc::MakeKeyWord(0x30, 'b'), pc::key::kEnter}},
       {"UTF-8 text in code page 437", {"\xC3\xA9"}, {pc::MakeKeyWord(0, 0x82)}},
       {"Backspace as DEL", {"\x7f"}, {pc::key::kBackspace}},
   };
@@ -125,17 +131,18 @@ TEST(WebHostTest, FileNamesAreUtf8) {
 
 TEST(ScreenImageTest, TextCellsAreTheRomGlyphsDoubledInTheirColours) {
   pc::TextVideo text;
-  text.at(2, 3) = {'A', 0x1E};          // yellow on blue
-  text.at(2, 4) = {0xC4, 0x9E};         // box drawing, blinking
+  text.at(2, 3) = {'A', 0x1E};   // yellow on blue
+  text.at(2, 4) = {0xC4, 0x9E};  // box drawing, blinking
   for (const BlinkPhase phase : {BlinkPhase::kShown, BlinkPhase::kHidden}) {
     const ScreenImage image = DrawTextScreen(text, phase);
     for (const int column : {3, 4}) {
       const pc::Cell cell = text.at(2, column);
       const bool hidden = phase == BlinkPhase::kHidden && column == 4;
-      const plot::GlyphBits& glyph = plot::GlyphFor(cell.character);
+      const pc::GlyphBits& glyph = pc::GlyphFor(cell.character);
       for (int line = 0; line < kCellHeight; ++line) {
         for (int x = 0; x < kCellWidth; ++x) {
-          const bool ink = !hidden && (glyph[static_cast<std::size_t>(line / 2)] & (0x80 >> x)) != 0;
+          const bool ink =
+              !hidden && (glyph[static_cast<std::size_t>(line / 2)] & (0x80 >> x)) != 0;
           EXPECT_EQ(image.at(column * kCellWidth + x, 2 * kCellHeight + line),
                     ink ? 0xFFFF55U : 0x0000AAU)
               << "column " << column << " line " << line << " x " << x;
@@ -150,7 +157,8 @@ TEST(ScreenImageTest, TextCellsAreTheRomGlyphsDoubledInTheirColours) {
   int joined_lines = 0;
   for (int line = 0; line < kCellHeight; ++line) {
     const int y = 2 * kCellHeight + line;
-    joined_lines += image.at(4 * kCellWidth, y) == 0xFFFF55U && image.at(5 * kCellWidth - 1, y) == 0xFFFF55U;
+    joined_lines +=
+        image.at(4 * kCellWidth, y) == 0xFFFF55U && image.at(5 * kCellWidth - 1, y) == 0xFFFF55U;
   }
   EXPECT_EQ(joined_lines, 2);
 }
@@ -186,8 +194,9 @@ TEST(ScreenImageTest, GraphicsPixelsGoThroughThePalette) {
 TEST(KeptJobSinkTest, EachJobIsHandedOnWholeAtItsEnd) {
   std::vector<std::vector<std::uint8_t>> jobs;
   PlainPrinterWaiter waiter;
-  BufferedPrinterPort port(MakeKeptJobSink([&](std::vector<std::uint8_t> job) { jobs.push_back(std::move(job)); }),
-                           waiter, PrinterSink::kDefaultTimeOutMs, 4);
+  BufferedPrinterPort port(
+      MakeKeptJobSink([&](std::vector<std::uint8_t> job) { jobs.push_back(std::move(job)); }),
+      waiter, PrinterSink::kDefaultTimeOutMs, 4);
   for (const int byte : {1, 2, 3, 4, 5, 6}) port.PrintByte(0, static_cast<std::uint8_t>(byte));
   EXPECT_TRUE(jobs.empty()) << "a full buffer is not the end of the job";
   port.EndJob();

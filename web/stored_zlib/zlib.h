@@ -1,10 +1,11 @@
 #pragma once
 
-// The few calls of zlib's deflate interface that the virtual printer's PDF writer makes, for
-// the page: zlib is not there for the browser. The stream they write is a valid zlib stream
-// (RFC 1950) of stored deflate blocks (RFC 1951, 3.2.4), so a PDF's FlateDecode filter reads
-// it as it reads a compressed one; the pages are larger (a Letter page at 300 dpi is about
-// 1 MB) and cost no time to make. Level and strategy are taken and ignored.
+// The few calls of zlib's interface that the program makes, for the page: zlib is not there for
+// the browser. The checksums of PNG and zlib streams (crc32, adler32, adler32_combine), and a
+// deflate that writes stored blocks (RFC 1951, 3.2.4) in a valid zlib stream (RFC 1950): a
+// PDF's FlateDecode filter reads it as it reads a compressed one, and the virtual printer's
+// pages are larger for it (a Letter page at 300 dpi is about 1 MB) and cost no time to make.
+// deflate's level and strategy are taken and ignored.
 
 #include <algorithm>
 #include <cstddef>
@@ -20,6 +21,46 @@
 #define Z_FINISH 4
 #define Z_DEFLATED 8
 #define Z_DEFAULT_STRATEGY 0
+
+using uInt = unsigned;
+using uLong = unsigned long;
+using Bytef = unsigned char;
+using z_off_t = long;
+#define Z_NULL nullptr
+
+// The CRC of PNG chunks: polynomial EDB88320h, bit by bit (only a picture's few chunks).
+inline uLong crc32(uLong crc, const unsigned char* bytes, uInt count) {
+  if (bytes == nullptr) return 0;
+  std::uint32_t value = static_cast<std::uint32_t>(crc) ^ 0xFFFFFFFFU;
+  for (uInt i = 0; i < count; ++i) {
+    value ^= bytes[i];
+    for (int bit = 0; bit < 8; ++bit) value = (value >> 1) ^ (0xEDB88320U & (0U - (value & 1U)));
+  }
+  return value ^ 0xFFFFFFFFU;
+}
+
+constexpr std::uint32_t kAdlerModulus = 65521;
+
+inline uLong adler32(uLong adler, const unsigned char* bytes, uInt count) {
+  if (bytes == nullptr) return 1;
+  std::uint32_t a = static_cast<std::uint32_t>(adler & 0xFFFF);
+  std::uint32_t b = static_cast<std::uint32_t>(adler >> 16);
+  for (uInt i = 0; i < count; ++i) {
+    a = (a + bytes[i]) % kAdlerModulus;
+    b = (b + a) % kAdlerModulus;
+  }
+  return static_cast<uLong>(b) << 16 | a;
+}
+
+// The Adler-32 of two pieces one after the other, from theirs and the second one's length.
+inline uLong adler32_combine(uLong first, uLong second, z_off_t second_length) {
+  const std::uint64_t length = static_cast<std::uint64_t>(second_length) % kAdlerModulus;
+  const std::uint64_t a1 = first & 0xFFFF, b1 = first >> 16 & 0xFFFF;
+  const std::uint64_t a2 = second & 0xFFFF, b2 = second >> 16 & 0xFFFF;
+  const std::uint64_t a = (a1 + a2 + kAdlerModulus - 1) % kAdlerModulus;
+  const std::uint64_t b = (b1 + b2 + length * a1 % kAdlerModulus + kAdlerModulus - length) % kAdlerModulus;
+  return static_cast<uLong>(b << 16 | a);
+}
 
 struct StoredDeflateState;
 
@@ -58,7 +99,6 @@ inline void PutBlock(StoredDeflateState& state, bool last) {
 }
 
 inline void Take(StoredDeflateState& state, const unsigned char* bytes, std::size_t count) {
-  constexpr std::uint32_t kAdlerModulus = 65521;
   for (std::size_t i = 0; i < count; ++i) {
     state.adler_a = (state.adler_a + bytes[i]) % kAdlerModulus;
     state.adler_b = (state.adler_b + state.adler_a) % kAdlerModulus;

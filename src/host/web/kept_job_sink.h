@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/printer_sink.h"
+#include "host/printer/printer_sink.h"
 
 namespace host {
 

@@ -3,20 +3,16 @@
 #include <algorithm>
 #include <array>
 
+#include "pc/bitmap_font.h"
 #include "pc/text_attribute.h"
-#include "plot/bitmap_font.h"
+#include "picture/colours.h"
 
 namespace host {
 namespace {
 
-// The 16 colours of the CGA text attribute, 0xRRGGBB. Colour 6 is brown, not dark yellow:
-// the monitor halves the green of that one colour.
-constexpr std::array<std::uint32_t, 16> kTextColours{
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
-std::uint32_t TextColour(int colour) { return kTextColours[static_cast<std::size_t>(colour)]; }
+std::uint32_t TextColour(int colour) {
+  return picture::kCgaColours[static_cast<std::size_t>(colour)];
+}
 
 // The character ROM's cells are 8 scan lines high; the monitor's text cells twice that.
 constexpr int kRomLinesPerCell = 8;
@@ -26,7 +22,7 @@ void DrawCell(ScreenImage& image, int row, int column, const pc::Cell& cell, Bli
   const std::uint32_t foreground = TextColour(pc::attribute::ForegroundOf(cell.attribute));
   const std::uint32_t background = TextColour(pc::attribute::BackgroundOf(cell.attribute));
   const bool hidden = phase == BlinkPhase::kHidden && pc::attribute::Blinks(cell.attribute);
-  const plot::GlyphBits& glyph = plot::GlyphFor(cell.character);
+  const pc::GlyphBits& glyph = pc::GlyphFor(cell.character);
   for (int line = 0; line < kCellHeight; ++line) {
     const std::uint8_t bits = glyph[static_cast<std::size_t>(line / kLinesPerRomLine)];
     const int y = row * kCellHeight + line;

@@ -1,6 +1,6 @@
 #include "host/web/web_host.h"
 
-#include "host/cp437.h"
+#include "pc/cp437.h"
 
 namespace host {
 
@@ -52,6 +52,8 @@ void WebHost::Delay(pc::Machine& machine, std::uint32_t delay_ms) {
   page_.Sleep(delay_ms);
 }
 
-std::string WebHost::HostFileName(const std::string& pc_name) const { return Cp437ToUtf8(pc_name); }
+std::string WebHost::HostFileName(const std::string& pc_name) const {
+  return pc::Cp437ToUtf8(pc_name);
+}
 
 }  // namespace host
