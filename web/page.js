@@ -39,17 +39,14 @@
 
   // --- The screen -------------------------------------------------------------------------
 
-  let picture = null;  // {width, height, shown, hidden, cursor}: 0xRRGGBB per pixel
+  // The screen at the PC's own resolution, one canvas for each half of the blink, enlarged
+  // onto the page's canvas by whole numbers with no smoothing: each pixel becomes a block of
+  // scale.x x scale.y device pixels.
+  let picture = null;  // {width, height, blinks, cursor}
   let blinkHidden = false;
   let cursorHidden = false;
-  // The picture at the PC's own resolution, enlarged onto the canvas by whole numbers with
-  // no smoothing: each pixel becomes a block of scale.x x scale.y device pixels.
-  const native = document.createElement('canvas');
-  const nativeContext = native.getContext('2d', {alpha: false});
-  let nativeImage = null;
+  const phases = [document.createElement('canvas'), document.createElement('canvas')];
 
-  // The whole-number scales (x, y) whose picture fits the room and comes closest to the
-  // monitor's 4:3; of those about as close, the largest. 1 x 1 when nothing fits.
   function chooseScale(width, height, roomWidth, roomHeight) {
     const candidates = [];
     for (let x = 1; x * width <= roomWidth; ++x) {
@@ -74,27 +71,13 @@
     };
   }
 
-  // ImageData is R, G, B, A in memory: a little-endian 0xAABBGGRR.
-  const imagePixel = (rgb) => (0xFF000000 | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >>> 16) & 0xFF) >>> 0;
-
-  function drawNative() {
-    if (native.width !== picture.width || native.height !== picture.height || nativeImage === null) {
-      native.width = picture.width;
-      native.height = picture.height;
-      nativeImage = nativeContext.createImageData(picture.width, picture.height);
-    }
-    const source = blinkHidden && picture.hidden ? picture.hidden : picture.shown;
-    const out = new Uint32Array(nativeImage.data.buffer);
-    for (let i = 0; i < source.length; ++i) out[i] = imagePixel(source[i]);
-    const cursor = picture.cursor;
-    if (cursor && !cursorHidden) {
-      const pixel = imagePixel(cursor.colour);
-      for (let y = cursor.y; y < cursor.y + cursor.height; ++y) {
-        out.fill(pixel, y * picture.width + cursor.x, y * picture.width + cursor.x + cursor.width);
-      }
-    }
-    nativeContext.putImageData(nativeImage, 0, 0);
+  function keepPhase(canvas, pixels, width, height) {
+    canvas.width = width;
+    canvas.height = height;
+    canvas.getContext('2d', {alpha: false}).putImageData(new ImageData(pixels, width, height), 0, 0);
   }
+
+  const cssColour = (rgb) => `#${rgb.toString(16).padStart(6, '0')}`;
 
   function paint() {
     if (picture === null) return;
@@ -113,13 +96,18 @@
     state.scale = scale;
     canvas.dataset.scaleX = scale.x;
     canvas.dataset.scaleY = scale.y;
-    drawNative();
     context.imageSmoothingEnabled = false;
-    context.drawImage(native, 0, 0, width, height);
+    context.drawImage(phases[blinkHidden && picture.blinks ? 1 : 0], 0, 0, width, height);
+    const cursor = picture.cursor;
+    if (cursor && !cursorHidden) {
+      context.fillStyle = cssColour(cursor.colour);
+      context.fillRect(cursor.x * scale.x, cursor.y * scale.y, cursor.width * scale.x,
+                       cursor.height * scale.y);
+    }
   }
 
   setInterval(() => {
-    if (picture && picture.hidden) {
+    if (picture && picture.blinks) {
       blinkHidden = !blinkHidden;
       paint();
     }
@@ -299,7 +287,10 @@
 
   const page = {
     show(shown) {
-      picture = shown;
+      keepPhase(phases[0], shown.shown, shown.width, shown.height);
+      if (shown.hidden) keepPhase(phases[1], shown.hidden, shown.width, shown.height);
+      picture = {width: shown.width, height: shown.height, blinks: shown.hidden !== null,
+                 cursor: shown.cursor};
       state.picture = {width: shown.width, height: shown.height};
       blinkHidden = false;
       cursorHidden = false;

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace plot {
 namespace {
@@ -102,23 +104,38 @@ Decimal ShortestDecimal(double value) {
   Decimal decimal;
   if (value == 0 || !std::isfinite(value)) return decimal;
   const double magnitude = std::fabs(value);
-  char text[64];
-  for (int precision = 0; precision <= 16; ++precision) {
+  // The form that reads back at `precision` digits after the first, or empty. Once one
+  // precision has such a form every higher one has (the same digits and a 0), so the fewest
+  // are found by halving: 17 significant digits always read back.
+  const auto reading_back = [magnitude](int precision) {
+    char text[64];
     std::snprintf(text, sizeof text, "%.*e", precision, magnitude);
     std::string written(text);
-    const std::size_t e = written.find('e');
-    if (std::strtod(written.c_str(), nullptr) != magnitude) {
-      written = NextUpInLastDigit(written, e);
-      if (written.empty() || std::strtod(written.c_str(), nullptr) != magnitude) continue;
+    if (std::strtod(written.c_str(), nullptr) == magnitude) return written;
+    written = NextUpInLastDigit(written, written.find('e'));
+    if (!written.empty() && std::strtod(written.c_str(), nullptr) == magnitude) return written;
+    return std::string();
+  };
+  int low = 0;
+  int high = 16;
+  std::string written = reading_back(high);
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    std::string candidate = reading_back(middle);
+    if (candidate.empty()) {
+      low = middle + 1;
+    } else {
+      high = middle;
+      written = std::move(candidate);
     }
-    for (const char c : std::string_view(written).substr(0, e)) {
-      if (c != '.') decimal.digits.push_back(c);
-    }
-    decimal.point = std::atoi(written.c_str() + e + 1) + 1;
-    // printf keeps trailing zeros that the shortest form has not.
-    while (decimal.digits.size() > 1 && decimal.digits.back() == '0') decimal.digits.pop_back();
-    return decimal;
   }
+  const std::size_t e = written.find('e');
+  for (const char c : std::string_view(written).substr(0, e)) {
+    if (c != '.') decimal.digits.push_back(c);
+  }
+  decimal.point = std::atoi(written.c_str() + e + 1) + 1;
+  // printf keeps trailing zeros that the shortest form has not.
+  while (decimal.digits.size() > 1 && decimal.digits.back() == '0') decimal.digits.pop_back();
   return decimal;
 }
 

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <vector>
 
 // The browser's side of the page. Each function hands its arguments to the page's script,
 // which keeps its own copy of what it needs: the memory behind a pointer is the program's
@@ -10,12 +11,13 @@
 // put aside (Asyncify) while the page runs on, and taken up again when the promise resolves.
 
 // clang-format off
-EM_JS(void, page_show, (const std::uint32_t* shown, const std::uint32_t* hidden, int width,
+EM_JS(void, page_show, (const std::uint8_t* shown, const std::uint8_t* hidden, int width,
                         int height, int cursor_visible, int cursor_x, int cursor_y,
                         int cursor_width, int cursor_height, std::uint32_t cursor_colour), {
-  const count = width * height;
-  const copy = (pointer) => pointer ? HEAPU32.slice(pointer >> 2, (pointer >> 2) + count) : null;
-  Module.page.show({width, height, shown: copy(shown), hidden: copy(hidden),
+  // Views of the program's memory, valid during this call only: the page copies them.
+  const size = width * height * 4;
+  const view = (pointer) => pointer ? new Uint8ClampedArray(HEAPU8.buffer, pointer, size) : null;
+  Module.page.show({width, height, shown: view(shown), hidden: view(hidden),
                     cursor: cursor_visible ? {x: cursor_x, y: cursor_y, width: cursor_width,
                                               height: cursor_height, colour: cursor_colour}
                                            : null});
@@ -75,13 +77,26 @@ std::optional<std::string> TakeString(char* text) {
   return taken;
 }
 
+// A canvas's pixels: R, G, B and A bytes.
+void ToCanvasPixels(const ScreenImage& image, std::vector<std::uint8_t>& bytes) {
+  bytes.resize(image.pixels.size() * 4);
+  std::uint8_t* out = bytes.data();
+  for (const std::uint32_t rgb : image.pixels) {
+    *out++ = static_cast<std::uint8_t>(rgb >> 16);
+    *out++ = static_cast<std::uint8_t>(rgb >> 8);
+    *out++ = static_cast<std::uint8_t>(rgb);
+    *out++ = 0xFF;
+  }
+}
+
 class ScriptPage final : public BrowserPage {
  public:
   void Show(const ScreenImage& image, const ScreenImage* blink_hidden,
             const CursorBox& cursor) override {
-    page_show(image.pixels.data(), blink_hidden ? blink_hidden->pixels.data() : nullptr,
-              image.width, image.height, cursor.visible, cursor.x, cursor.y, cursor.width,
-              cursor.height, cursor.colour);
+    ToCanvasPixels(image, shown_);
+    if (blink_hidden != nullptr) ToCanvasPixels(*blink_hidden, hidden_);
+    page_show(shown_.data(), blink_hidden ? hidden_.data() : nullptr, image.width, image.height,
+              cursor.visible, cursor.x, cursor.y, cursor.width, cursor.height, cursor.colour);
   }
   std::optional<std::string> TakeTyped() override { return TakeString(page_take_typed()); }
   void WaitForTyping() override { page_wait_for_typing(); }
@@ -92,6 +107,11 @@ class ScriptPage final : public BrowserPage {
     page_offer_print(print.bytes.data(), static_cast<int>(print.bytes.size()), print.pdf.data(),
                      static_cast<int>(print.pdf.size()), print.pages, print.note.c_str());
   }
+
+ private:
+  // Kept between calls, so that a picture takes no allocation.
+  std::vector<std::uint8_t> shown_;
+  std::vector<std::uint8_t> hidden_;
 };
 
 }  // namespace
