@@ -158,6 +158,28 @@ try {
   check(status.includes('status 0'), `the end of the run is shown: "${status}"`);
   await page.close();
 
+  // Keys: Backspace edits the prompt's line, a paste is typed in order (line ends as Enter),
+  // and Ctrl-C is Ctrl-Break, which ends the run with status 255.
+  const keyPage = await openPage('adapter=vga');
+  await typeKeys(keyPage, 'iris.dax');
+  await keyPage.keyboard.press('Backspace');
+  await keyPage.evaluate((text) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    document.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data}));
+  }, 't\n1\n2\n\n\niris\n\n\n ');
+  await waitForPicture(keyPage, 640, 480);
+  await comparePicture(keyPage, nativePicture(examples, 'vga', sessionToPlot('iris.dat', 'iris'),
+                                              'iris-pasted'), 'a corrected name and a paste');
+  await keyPage.close();
+  const breakPage = await openPage('adapter=vga');
+  await breakPage.keyboard.down('Control');
+  await breakPage.keyboard.press('c');
+  await breakPage.keyboard.up('Control');
+  const broken = await waitForEnd(breakPage);
+  check(broken.status === 255, `Ctrl-C at the first prompt ends the run with status 255 (${broken.status})`);
+  await breakPage.close();
+
   // A file added by the page's file input is in the current folder under its own name.
   const added = join(work, 'added');
   mkdirSync(added, {recursive: true});
