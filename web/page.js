@@ -291,7 +291,8 @@
       if (shown.hidden) keepPhase(phases[1], shown.hidden, shown.width, shown.height);
       picture = {width: shown.width, height: shown.height, blinks: shown.hidden !== null,
                  cursor: shown.cursor};
-      state.picture = {width: shown.width, height: shown.height};
+      state.picture = {width: shown.width, height: shown.height, cursor: shown.cursor !== null,
+                       blinks: shown.hidden !== null};
       blinkHidden = false;
       cursorHidden = false;
       paint();

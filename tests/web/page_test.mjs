@@ -124,6 +124,14 @@ try {
     await waitForPicture(page, width, height);
     await comparePicture(page, nativePicture(examples, adapter, sessionToPlot('iris.dat', 'iris'),
                                              `iris-${adapter}`), `iris on ${adapter}`);
+    // The menu after the plot: text in its colours, the highlighted item, the box drawn.
+    await typeKeys(page, ' ');
+    await waitForPicture(page, 640, 400);
+    const menu = await page.evaluate(() => window.kelvoran.picture);
+    check(!menu.cursor && !menu.blinks, `the menu on ${adapter} has no cursor and no blinking ` +
+          'that would make its picture change while it is taken');
+    await comparePicture(page, nativePicture(examples, adapter, `${sessionToPlot('iris.dat', 'iris')} `,
+                                             `menu-${adapter}`), `the menu on ${adapter}`);
     await page.close();
   }
 

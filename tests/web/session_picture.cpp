@@ -1,7 +1,8 @@
 // web_session_picture ADAPTER KEYS OUT.ppm: runs the program natively on the headless host
 // with the key script KEYS (as a pipe takes it: \r Enter, \x1b Escape) and the adapter
-// ADAPTER (as KELVORAN_ADAPTER takes it), in the current folder, and writes the last
-// graphics screen it showed, through the framebuffer's palette, as a binary PPM. The browser
+// ADAPTER (as KELVORAN_ADAPTER takes it), in the current folder, and writes the screen it
+// showed last as a binary PPM: a graphics screen through the framebuffer's palette, a text
+// screen as the web host draws it (its cursor, if shown, in the cursor's colour). The browser
 // test compares the page's canvas with it.
 #include <cstdio>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "app/program.h"
 #include "host/headless/headless_host.h"
 #include "host/host_settings.h"
+#include "host/web/screen_image.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
 #include "pc/parallel_port.h"
@@ -56,19 +58,26 @@ int main(int argc, char** argv) {
   } catch (const pc::ProgramEnd&) {
   } catch (const host::ScriptEnded&) {
   }
-  const host::Snapshot* last = nullptr;
-  for (const host::Snapshot& shot : headless.snapshots()) {
-    if (shot.graphics) last = &shot;
-  }
-  if (last == nullptr) {
-    std::cerr << "the session showed no graphics screen\n";
+  if (headless.snapshots().empty()) {
+    std::cerr << "the session showed no screen\n";
     return 1;
   }
-  const pc::Framebuffer& framebuffer = last->framebuffer;
+  const host::Snapshot& last = headless.snapshots().back();
+  host::ScreenImage image;
+  if (last.graphics) {
+    image = host::DrawGraphicsScreen(last.framebuffer);
+  } else {
+    image = host::DrawTextScreen(last.text, host::BlinkPhase::kShown);
+    const host::CursorBox cursor = host::TextCursor(last.text);
+    for (int y = cursor.y; cursor.visible && y < cursor.y + cursor.height; ++y) {
+      for (int x = cursor.x; x < cursor.x + cursor.width; ++x) {
+        image.pixels[static_cast<std::size_t>(y * image.width + x)] = cursor.colour;
+      }
+    }
+  }
   std::ofstream out(argv[3], std::ios::binary);
-  out << "P6\n" << framebuffer.width << " " << framebuffer.height << "\n255\n";
-  for (const std::uint8_t colour : framebuffer.pixels) {
-    const std::uint32_t rgb = framebuffer.palette[colour & 0x0F];
+  out << "P6\n" << image.width << " " << image.height << "\n255\n";
+  for (const std::uint32_t rgb : image.pixels) {
     out.put(static_cast<char>(rgb >> 16))
         .put(static_cast<char>(rgb >> 8 & 0xFF))
         .put(static_cast<char>(rgb & 0xFF));
