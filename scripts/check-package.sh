@@ -61,6 +61,14 @@ for path in /usr/bin/kelvoran-plot /usr/bin/kelvoran-prn \
   grep -qxF "$path" <<<"$listed" || fail "dpkg -L $package does not list $path"
   [ -e "$path" ] || fail "$path is listed but not installed"
 done
+# The web page goes in when scripts/build-web.sh built it into the build folder (the browser
+# test does), byte for byte.
+if [ -f "$build/web/kelvoran-plot.html" ]; then
+  page=/usr/share/kelvoran-plot/web/kelvoran-plot.html
+  grep -qxF "$page" <<<"$listed" || fail "dpkg -L $package does not list $page"
+  cmp -s "$page" "$build/web/kelvoran-plot.html" || fail "$page is not the page that was built"
+  log "the web page is installed"
+fi
 
 # The C++ run-time is the distribution's shared library, and the package depends on it.
 grep -q 'NEEDED.*libstdc++' <<<"$(readelf -d /usr/bin/kelvoran-plot)" ||
