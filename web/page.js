@@ -159,7 +159,10 @@
     return (event.altKey && !event.ctrlKey ? '\x1b' : '') + event.key;
   }
 
-  canvas.addEventListener('keydown', (event) => {
+  // Keys go to the program while the screen has the focus, or nothing on the page has (a
+  // click beside the screen); the settings line's controls keep their own.
+  document.addEventListener('keydown', (event) => {
+    if (event.target !== canvas && event.target !== document.body) return;
     const bytes = keyBytes(event);
     if (bytes === null) return;
     // The program's key, not the browser's (Backspace, the F-keys, Ctrl-W where it can).
@@ -168,7 +171,7 @@
     type(bytes);
   });
   document.addEventListener('paste', (event) => {
-    if (document.activeElement !== canvas) return;
+    if (document.activeElement !== canvas && document.activeElement !== document.body) return;
     const text = event.clipboardData.getData('text');
     event.preventDefault();
     if (text) type(text.replace(/\r\n|\n/g, '\r'));
