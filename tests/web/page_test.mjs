@@ -2,7 +2,7 @@
 // user would (typed keys, the file input, the offered links), and checked against the native
 // program and kelvoran-prn for the same sessions.
 //   node page_test.mjs PAGE NATIVE_BUILD SOURCE WORK
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawnSync} from 'node:child_process';
 import {copyFileSync, mkdirSync, readFileSync, readdirSync} from 'node:fs';
 import {join} from 'node:path';
 
@@ -207,6 +207,25 @@ try {
   const end = await waitForEnd(filePage);
   check(end.status === 0, `the added file: Quit ends the run with status 0 (${end.status})`);
   await filePage.close();
+
+  // A file that is no data file (a picture) ends the run with the terminal's message.
+  copyFileSync(join(source, 'docs', 'web_page.png'), join(added, 'picture.dat'));
+  const wrongPage = await openPage('adapter=vga');
+  await (await wrongPage.$('#file-input')).uploadFile(join(added, 'picture.dat'));
+  await wrongPage.waitForFunction(() => window.kelvoran.files.includes('picture.dat'),
+                                  {timeout: kWaitMs});
+  await wrongPage.focus('#screen');
+  await typeKeys(wrongPage, 'picture.dat\r');
+  const refused = await waitForEnd(wrongPage);
+  const native = spawnSync(join(nativeBuild, 'kelvoran-plot'), [], {
+    cwd: added, input: 'picture.dat\r', env: {...process.env, KELVORAN_LPT1: 'none'}});
+  // The program's own line (a sanitizer build may write more).
+  const nativeMessage = (native.stderr.toString().split('\n')
+      .find((line) => line.startsWith('kelvoran-plot: ')) || '').replace(/^kelvoran-plot: /, '');
+  check(refused.status === native.status && refused.lastMessage === nativeMessage,
+        `a picture as data ends with status ${refused.status} and "${refused.lastMessage}", ` +
+        `as natively (${native.status}, "${nativeMessage}")`);
+  await wrongPage.close();
 } catch (error) {
   failures.push(`${error.stack || error}`);
   console.log(`FAIL ${error.stack || error}`);
