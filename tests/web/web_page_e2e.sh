@@ -20,6 +20,9 @@ if [ ! -d "$source/tests/web/node_modules/puppeteer-core" ]; then
   fi
 fi
 "$source/scripts/build-web.sh" "$build/web"
+# The native programs may be a sanitizer build (scripts/test.sh --asan): the terminal
+# library's allocations are the known leaks of the e2e tests.
+export LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 node "$source/tests/web/page_test.mjs" "$build/web/kelvoran-plot.html" "$build" "$source" "$work"
