@@ -14,6 +14,9 @@ fi
 # The compiler's JavaScript optimizer needs acorn: Debian's node finds it by itself, another
 # node on the PATH only through NODE_PATH.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+# A distribution's flags are for the native programs (a package build exports its hardening
+# ones): they mean nothing to WebAssembly, and some of them stop its compiler.
+unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
 if [ ! -f "$build/CMakeCache.txt" ]; then
   emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELVORAN_HARDENING=OFF >/dev/null
 fi
