@@ -25,7 +25,7 @@
   const printList = document.getElementById('print-list');
 
   // What the tests and the benchmarks read: the scale in use, the timings, the offered prints
-  // and the end of the run.
+  // and the end of the run (and the choice of scale, set below).
   const state = window.kelvoran = {
     scale: {x: 1, y: 1},
     picture: null,
@@ -61,6 +61,8 @@
     near.sort((a, b) => b.area - a.area);
     return {x: near[0].x, y: near[0].y};
   }
+
+  state.chooseScale = chooseScale;
 
   function room() {
     const header = document.getElementById('settings').getBoundingClientRect().height;

@@ -117,6 +117,23 @@ function rendered(pdf) {
 }
 
 try {
+  // Whole-number scales nearest the monitor's 4:3 that fit, the largest of the nearest.
+  const scalePage = await openPage('adapter=vga');
+  for (const [width, height, roomWidth, roomHeight, x, y] of [
+    [640, 480, 1300, 1000, 2, 2],  // exactly 4:3
+    [320, 200, 1300, 1000, 4, 5],  // 1280 x 1000, 1.28
+    [320, 200, 1600, 1200, 5, 6],  // exactly 4:3 once it fits
+    [720, 348, 1300, 1000, 1, 2],  // Hercules: 720 x 696
+    [640, 400, 1300, 1000, 2, 2],  // text: 1.6 however enlarged, so the largest
+    [640, 480, 600, 400, 1, 1],    // nothing fits: as it is
+  ]) {
+    const scale = await scalePage.evaluate((...a) => window.kelvoran.chooseScale(...a),
+                                           width, height, roomWidth, roomHeight);
+    check(scale.x === x && scale.y === y, `${width} x ${height} in ${roomWidth} x ${roomHeight} ` +
+          `is shown at ${x} x ${y} (${scale.x} x ${scale.y})`);
+  }
+  await scalePage.close();
+
   // The plot, pixel for pixel, in VGA's 640 x 480 and CGA's 320 x 200.
   for (const [adapter, width, height] of [['vga', 640, 480], ['cga:1', 320, 200]]) {
     const page = await openPage(`adapter=${adapter}&paper=letter`);
