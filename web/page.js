@@ -37,8 +37,6 @@
     files: [],
   };
 
-  // --- The screen -------------------------------------------------------------------------
-
   // The screen at the PC's own resolution, one canvas for each half of the blink, enlarged
   // onto the page's canvas by whole numbers with no smoothing: each pixel becomes a block of
   // scale.x x scale.y device pixels.
@@ -47,6 +45,8 @@
   let cursorHidden = false;
   const phases = [document.createElement('canvas'), document.createElement('canvas')];
 
+  // The whole-number scales (x, y) whose picture fits the room and comes closest to the
+  // monitor's 4:3; of those about as close, the largest. 1 x 1 when nothing fits.
   function chooseScale(width, height, roomWidth, roomHeight) {
     const candidates = [];
     for (let x = 1; x * width <= roomWidth; ++x) {
@@ -92,9 +92,11 @@
       canvas.width = width;
       canvas.height = height;
     }
-    // One canvas pixel to one device pixel.
+    // One canvas pixel to one device pixel, from a whole device pixel on: no pixel of the
+    // picture falls between two of the screen's.
     canvas.style.width = `${width / ratio}px`;
     canvas.style.height = `${height / ratio}px`;
+    canvas.style.marginLeft = `${Math.max(0, Math.floor((space.width - width) / 2)) / ratio}px`;
     state.scale = scale;
     canvas.dataset.scaleX = scale.x;
     canvas.dataset.scaleY = scale.y;
@@ -121,8 +123,6 @@
     }
   }, kCursorBlinkMs);
   window.addEventListener('resize', paint);
-
-  // --- Keys -------------------------------------------------------------------------------
 
   const typed = [];
   let wakeTyping = null;
@@ -180,8 +180,6 @@
   });
   canvas.addEventListener('mousedown', () => canvas.focus());
 
-  // --- Files ------------------------------------------------------------------------------
-
   let module = null;
   const addedFiles = new Map();
 
@@ -229,8 +227,6 @@
     addFiles([...event.dataTransfer.files]);
   });
 
-  // --- Settings ---------------------------------------------------------------------------
-
   const address = new URL(window.location.href);
   const adapterAsked = address.searchParams.get('adapter');
   if (adapterAsked !== null) {
@@ -253,8 +249,6 @@
     canvas.focus();
   });
   paperChoice.addEventListener('change', () => canvas.focus());
-
-  // --- Prints -----------------------------------------------------------------------------
 
   function link(text, blob, name, newTab) {
     const anchor = document.createElement('a');
@@ -287,8 +281,6 @@
     printList.append(item);
     document.getElementById('prints').hidden = false;
   }
-
-  // --- The run ----------------------------------------------------------------------------
 
   const page = {
     show(shown) {
