@@ -6,6 +6,8 @@
 
 (() => {
   const kCurrentFolder = '/data';
+  // The status of a run the program did not end itself, as src/web_main.cpp's internal error.
+  const kInternalErrorStatus = 70;
   // A file larger than this would take the page's memory, not the program's time.
   const kLargestFile = 64 * 1024 * 1024;
   // The VGA blinks characters every 16 frames and the cursor every 8, at 70 frames a second.
@@ -348,11 +350,25 @@
       }],
       print: (line) => console.log(line),
       printErr: (line) => console.warn(line),
+      // The program stopped short (out of memory, a fault of its own): the page says so and
+      // can run it again, as after any other end.
+      onAbort: (what) => page.runEnded({status: kInternalErrorStatus, report: '',
+                                        lastMessage: `the program stopped: ${what}`}),
     }).then((instance) => {
       module = instance;
       for (const [name, bytes] of addedFiles) putFile(instance, name, bytes);
     });
   }
+
+  // A fault of the program's code (a trap of its WebAssembly) ends the run the same way.
+  const programFault = (error) => {
+    if (error instanceof WebAssembly.RuntimeError && state.ended === null) {
+      page.runEnded({status: kInternalErrorStatus, report: '',
+                     lastMessage: `the program stopped: ${error.message}`});
+    }
+  };
+  window.addEventListener('error', (event) => programFault(event.error));
+  window.addEventListener('unhandledrejection', (event) => programFault(event.reason));
 
   document.getElementById('run-again').addEventListener('click', start);
   start();
