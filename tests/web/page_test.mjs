@@ -155,8 +155,11 @@ try {
   // Prints with setting g (laser) and e (Epson): the printer's bytes are the native program's
   // byte for byte, and each offered PDF renders to the page kelvoran-prn makes of them.
   const page = await openPage('adapter=vga&paper=letter');
-  for (const [index, printer] of [[1, 'g'], [2, 'e']]) {
+  // The third print on A4, chosen in the settings line: the paper is the page's at the job's end.
+  for (const [index, printer, paper] of [[1, 'g', 'letter'], [2, 'e', 'letter'], [3, 'g', 'a4']]) {
+    const what = `print ${index} (${printer}, ${paper})`;
     if (index > 1) {
+      await page.select('#paper', paper);
       await page.click('#run-again');
       await page.waitForFunction(() => window.kelvoran.ended === null, {timeout: kWaitMs});
       await page.focus('#screen');
@@ -164,20 +167,20 @@ try {
     const keys = sessionToPrint('iris.dat', 'iris', printer);
     await typeKeys(page, keys);
     const end = await waitForEnd(page);
-    check(end.status === 0, `print ${printer}: the run ends by Quit with status 0 (${end.status})`);
+    check(end.status === 0, `${what}: the run ends by Quit with status 0 (${end.status})`);
     const offered = await page.evaluate(() => window.kelvoran.prints.length);
-    check(offered === index, `print ${printer}: the page offers ${index} prints (${offered})`);
+    check(offered === index, `${what}: the page offers ${index} prints (${offered})`);
     const bytes = readFileSync(await download(page, index, 'Printer bytes'));
-    const native = nativePrint(keys, `iris-${printer}`);
-    check(bytes.equals(native), `print ${printer}: the page's printer bytes (${bytes.length}) are ` +
+    const native = nativePrint(keys, `print-${index}`);
+    check(bytes.equals(native), `${what}: the page's printer bytes (${bytes.length}) are ` +
           `the native program's (${native.length})`);
     const pdf = await download(page, index, 'Download PDF');
-    const nativePdf = join(work, `iris-${printer}-native.pdf`);
-    execFileSync(join(nativeBuild, 'kelvoran-prn'), ['--paper', 'letter', '-o', nativePdf,
-                                                     join(work, `iris-${printer}.prn`)]);
+    const nativePdf = join(work, `print-${index}-native.pdf`);
+    execFileSync(join(nativeBuild, 'kelvoran-prn'), ['--paper', paper, '-o', nativePdf,
+                                                     join(work, `print-${index}.prn`)]);
     const seen = rendered(pdf);
-    check(seen.equals(rendered(nativePdf)), `print ${printer}: the offered PDF renders to the ` +
-          `page kelvoran-prn makes (${seen.length} bytes of PGM)`);
+    check(seen.equals(rendered(nativePdf)), `${what}: the offered PDF renders to the page ` +
+          `kelvoran-prn makes (${seen.length} bytes of PGM)`);
   }
   const status = await page.$eval('#end-status', (element) => element.textContent);
   check(status.includes('status 0'), `the end of the run is shown: "${status}"`);
