@@ -28,12 +28,14 @@ function check(condition, what) {
   console.log(`${condition ? 'ok  ' : 'FAIL'} ${what}`);
 }
 
-const browser = await puppeteer.launch({
+// Debian's chromium, never a downloaded one.
+const launch = (args = []) => puppeteer.launch({
   executablePath: '/usr/bin/chromium',
   headless: true,
   // The sandbox needs a user namespace that root in a container seldom has.
-  args: process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [],
+  args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), ...args],
 });
+const browser = await launch();
 const downloads = join(work, 'downloads');
 mkdirSync(downloads, {recursive: true});
 const session = await browser.target().createCDPSession();
@@ -133,6 +135,17 @@ try {
           `is shown at ${x} x ${y} (${scale.x} x ${scale.y})`);
   }
   await scalePage.close();
+
+  // The paper follows the browser's language where the address does not name one.
+  for (const [language, paper] of [['en-US', 'letter'], ['de-DE', 'a4'], ['en-CA', 'letter']]) {
+    const localBrowser = await launch([`--accept-lang=${language}`]);
+    const localPage = await localBrowser.newPage();
+    await localPage.goto(`file://${pagePath}`);
+    const chosen = await localPage.$eval('#paper', (element) => element.value);
+    const told = await localPage.evaluate(() => navigator.language);
+    check(chosen === paper, `a browser in ${language} (${told}) prints on ${paper} (${chosen})`);
+    await localBrowser.close();
+  }
 
   // The plot, pixel for pixel, in VGA's 640 x 480 and CGA's 320 x 200.
   for (const [adapter, width, height] of [['vga', 640, 480], ['cga:1', 320, 200]]) {
