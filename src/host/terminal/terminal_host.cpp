@@ -207,13 +207,8 @@ void TerminalHost::AskTerminalWhatItShows() {
   graphics_ = options_.graphics != GraphicsProtocol::kAuto
                   ? options_.graphics
                   : ChooseProtocol(&answers_, ReadProcessEnvironment);
-  // The cell size where the terminal's size in pixels will not tell it: CSI 16 t, or the
-  // text area of CSI 14 t over the cells.
-  if (answers_.cell_width_px > 0 && answers_.cell_height_px > 0) {
-    answered_cell_ = {answers_.cell_width_px, answers_.cell_height_px};
-  } else if (answers_.text_width_px > 0 && answers_.text_height_px > 0 && COLS > 0 && LINES > 0) {
-    answered_cell_ = {answers_.text_width_px / COLS, answers_.text_height_px / LINES};
-  }
+  // The cell size where the terminal's size in pixels will not tell it.
+  answered_cell_ = AnsweredCell(answers_, COLS, LINES);
 }
 
 TerminalHost::~TerminalHost() { Close(nullptr); }
