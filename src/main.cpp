@@ -20,6 +20,7 @@
 #include "app/program.h"
 #include "host/headless/pipe_host.h"
 #include "host/host_settings.h"
+#include "host/printer_command_group.h"
 #include "host/printer_port.h"
 #include "host/terminal/last_screen.h"
 #include "host/terminal/terminal_host.h"
@@ -156,6 +157,8 @@ std::string PipedLastScreen(const pc::TextVideo& text, host::ColourSetting colou
 }
 
 int RunPiped(const host::HostSettings& settings) {
+  // No terminal to give back, but a printer command must not outlive the run.
+  host::StopPrinterCommandOnTerminatingSignals();
   host::PlainPrinterWaiter printer_waiter;
   const std::unique_ptr<pc::ParallelPort> printer =
       host::MakePrinterPort(settings.printer, printer_waiter);

@@ -11,15 +11,11 @@
 #include <vector>
 
 #include "host/printer_command_group.h"
+#include "host/terminating_signals.h"
 
 namespace host {
 namespace {
 
-// Every signal whose default action ends the process (the real-time ones follow), but SIGPIPE
-// and SIGXFSZ: the program ignores those, so that a failed write is an error it can report.
-constexpr std::array kTerminatingSignals{
-    SIGTERM, SIGHUP,  SIGQUIT,   SIGINT,  SIGABRT, SIGSEGV, SIGBUS, SIGFPE,    SIGILL, SIGUSR1,
-    SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGTRAP, SIGSYS, SIGSTKFLT, SIGIO,  SIGPWR};
 constexpr std::array kJobSignals{SIGTSTP, SIGCONT, SIGWINCH};
 
 constexpr char kResizedEvent = 'R';
@@ -81,8 +77,6 @@ void ReRaiseWithDefault(int signal_number) {
 }
 
 void OnTerminatingSignal(int signal_number) {
-  // A printer command in a group of its own would outlive the program.
-  StopPrinterCommandGroup();
   if (const SignalState* state = g_state.load()) {
     Release(*state);
     const int shown = state->shown_screen.load();
@@ -91,15 +85,10 @@ void OnTerminatingSignal(int signal_number) {
       WriteAll(state->terminal_fd, text.data(), text.size());
     }
   }
+  // A printer command in a group of its own would outlive the program; the terminal is given
+  // back first, as stopping it may take a second.
+  StopPrinterCommandGroup();
   ReRaiseWithDefault(signal_number);
-}
-
-std::vector<int> TerminatingSignals() {
-  std::vector<int> signals(kTerminatingSignals.begin(), kTerminatingSignals.end());
-  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
-    signals.push_back(signal_number);
-  }
-  return signals;
 }
 
 void InstallJobHandler(int signal_number);
@@ -157,7 +146,8 @@ SignalGuard::SignalGuard(int terminal_fd, const termios& saved) {
     }
     struct sigaction action {};
     action.sa_handler = OnTerminatingSignal;
-    sigemptyset(&action.sa_mask);
+    // One at a time: a second signal waits for the first's end.
+    sigfillset(&action.sa_mask);
     sigaction(signal_number, &action, nullptr);
     state->caught[index] = true;
   }
