@@ -45,12 +45,7 @@ bool AwaitGroupGone(pid_t group, int limit_ms) {
 
 void OnTerminatingSignal(int signal_number) {
   StopPrinterCommandGroup();
-  signal(signal_number, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal_number);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal_number);
+  ReRaiseWithDefault(signal_number);
 }
 
 void OnChildEnded(int) {
@@ -86,15 +81,7 @@ void StopPrinterCommandGroup() {
 void StopPrinterCommandOnTerminatingSignals() {
   for (const int signal_number : TerminatingSignals()) {
     struct sigaction previous {};
-    // A signal ignored by whoever started the program (nohup) stays ignored.
-    if (sigaction(signal_number, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) {
-      continue;
-    }
-    struct sigaction action {};
-    action.sa_handler = OnTerminatingSignal;
-    // One stop at a time: a second signal waits for the first's end.
-    sigfillset(&action.sa_mask);
-    sigaction(signal_number, &action, nullptr);
+    CatchUnlessIgnored(signal_number, OnTerminatingSignal, previous);
   }
 }
 

@@ -20,4 +20,24 @@ std::vector<int> TerminatingSignals() {
   return signals;
 }
 
+bool CatchUnlessIgnored(int signal_number, void (*handler)(int), struct sigaction& previous) {
+  if (sigaction(signal_number, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) {
+    return false;
+  }
+  struct sigaction action {};
+  action.sa_handler = handler;
+  // One at a time: a second signal waits for the first's end.
+  sigfillset(&action.sa_mask);
+  return sigaction(signal_number, &action, nullptr) == 0;
+}
+
+void ReRaiseWithDefault(int signal_number) {
+  signal(signal_number, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal_number);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal_number);
+}
+
 }  // namespace host

@@ -53,13 +53,7 @@ for signal in TERM HUP INT; do
   start_program "terminal_$signal" "export KELVORAN_LPT1=$(printf %q "$(stubborn "$tag")") KELVORAN_GRAPHICS=symbols"
   wait_for_prompt
   answer_prompts "$SOURCE_DIR/examples/iris.dat"
-  show_plot
-  expect_text_at 1 1 "╔Select Operation╗"
-  keys Enter
-  expect_text_at 5 25 "╔══════════Select Printer"
-  keys g
-  expect_text_at 2 1 "1.  Press any key to display graphics output"
-  show_plot
+  print_once
   if wait_until 10 command_pids "$tag" >/dev/null; then
     kill -s "$signal" "$(program_pid)"
     expect_restored_end $((128 + $(kill -l "$signal")))

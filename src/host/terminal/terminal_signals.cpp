@@ -67,15 +67,6 @@ void Take(const SignalState& state) {
   WriteAll(state.terminal_fd, state.take_bytes.data(), state.take_bytes.size());
 }
 
-void ReRaiseWithDefault(int signal_number) {
-  signal(signal_number, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal_number);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal_number);
-}
-
 void OnTerminatingSignal(int signal_number) {
   if (const SignalState* state = g_state.load()) {
     Release(*state);
@@ -138,18 +129,8 @@ SignalGuard::SignalGuard(int terminal_fd, const termios& saved) {
 
   for (const int signal_number : TerminatingSignals()) {
     const auto index = static_cast<std::size_t>(signal_number);
-    struct sigaction& previous = state->previous_terminating[index];
-    // A signal ignored by whoever started the program (nohup, a shell's background job)
-    // stays ignored.
-    if (sigaction(signal_number, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) {
-      continue;
-    }
-    struct sigaction action {};
-    action.sa_handler = OnTerminatingSignal;
-    // One at a time: a second signal waits for the first's end.
-    sigfillset(&action.sa_mask);
-    sigaction(signal_number, &action, nullptr);
-    state->caught[index] = true;
+    state->caught[index] =
+        CatchUnlessIgnored(signal_number, OnTerminatingSignal, state->previous_terminating[index]);
   }
   for (std::size_t i = 0; i < kJobSignals.size(); ++i) {
     sigaction(kJobSignals[i], nullptr, &state->previous_job[i]);
