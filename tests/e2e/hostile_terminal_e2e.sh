@@ -67,6 +67,45 @@ for label, term, answer, picture in cases:
         check(label, False, str(error))
         session.finish()
 
+# Answers a byte every 100 ms, the sixel terminal's all: none of it is typed at the prompt.
+session = Session("xterm")
+label = "answers a byte at a time"
+try:
+    session.wait(QUERIES_END)
+    for byte in b"\x1b[6;20;10t\x1bP>|XTerm(379)\x1b\\" + SIXEL_DA1:
+        session.type(bytes([byte]))
+        time.sleep(0.1)
+    time.sleep(1.2)
+    session.type(b"iris.dat\r")
+    session.wait(b"Y variables")
+    session.type(b"\x03")  # Ctrl-Break ends the run
+    check(label, session.finish() == 255, "")
+except TimeoutError as error:
+    check(label, False, str(error))
+    session.finish()
+
+# A broken report, and a string of 4 MB that never ends, at the prompt: neither is typed, and
+# the name typed after them is read whole.
+for label, hostile, pause in (
+        ("a CSI with bytes no report has", b"\x1b[?62;\xff\xfe4c", 0.1),
+        ("an unterminated DCS of 4 MB", b"\x1bPq" + b"#" * (4 << 20), 1.5)):
+    session = Session("xterm")
+    try:
+        session.wait(QUERIES_END)
+        session.type(SIXEL_DA1)
+        session.wait(b"name:")
+        session.type(hostile)
+        time.sleep(pause)
+        session.type(b"iris.dat\r")
+        session.wait(b"Y variables")
+        peak = session.peak_kb()
+        check(label, 0 < peak < (1 << 20 if sanitized else 200 << 10), f": peak {peak} kB")
+        session.type(b"\x03")
+        check(label, session.finish() == 255, "")
+    except TimeoutError as error:
+        check(label, False, str(error))
+        session.finish()
+
 failures = pty_terminal.failures
 print("hostile_terminal_e2e:", "all passed" if failures == 0 else f"{failures} failed")
 sys.exit(1 if failures else 0)
