@@ -8,8 +8,8 @@
 #include "app/entry_scan.h"
 #include "app/file_exists.h"
 #include "app/number_syntax.h"
+#include "app/prompt_layout.h"
 #include "app/report_error.h"
-#include "app/screen_layout.h"
 #include "pc/program_end.h"
 #include "plot/scatter_plot.h"
 
@@ -27,7 +27,7 @@ constexpr std::string_view kNoFileName =
 constexpr std::string_view kNoSuchFile = "-> File does not exist.  Enter a correct file name.";
 constexpr std::string_view kNoCases = "-> The data file holds no cases.  Nothing to plot.";
 
-bool IsVariableNumber(int number, const DataMatrix& data) {
+bool IsVariableNumber(int number, const records::DataMatrix& data) {
   return number >= 1 && number <= data.VariableCount;
 }
 
@@ -171,8 +171,8 @@ void Program::AskLabels() {
 void Program::AskRange(int row, std::string_view prompt, double& low, double& high) {
   bool accepted;
   do {
-    low = kUnsetBound;
-    high = kUnsetBound;
+    low = records::kUnsetBound;
+    high = records::kUnsetBound;
     screen_.MoveCursor(1, row);
     screen_.Write(prompt);
     screen_.ClearEntryLine();
@@ -182,9 +182,8 @@ void Program::AskRange(int row, std::string_view prompt, double& low, double& hi
 
 void Program::DrawPlot() {
   plot::PlotRun run{{machine_, keyboard_, graphics_}, graphics_state_, windows_, data_, settings_};
-  plot::DrawScatterPlot(run, [this] {
-    hardcopy::FinishOutput(keyboard_, channels_, graphics_, print_mode_, printer_code_);
-  });
+  plot::DrawScatterPlot(
+      run, [this] { FinishOutput(keyboard_, channels_, graphics_, print_mode_, printer_code_); });
 }
 
 void Program::ShowPlotAndRunMenus() {

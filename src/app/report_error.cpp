@@ -1,6 +1,6 @@
 #include "app/report_error.h"
 
-#include "app/screen_layout.h"
+#include "app/prompt_layout.h"
 #include "pc/program_end.h"
 
 namespace app {

@@ -9,6 +9,8 @@
 namespace host {
 namespace {
 
+using picture::GraphicsProtocol;
+
 EnvironmentReader Environment(std::map<std::string, std::string> variables) {
   return [variables = std::move(variables)](const char* name) -> std::optional<std::string> {
     const auto found = variables.find(name);
@@ -138,7 +140,7 @@ TEST(TerminalCapabilitiesTest, AnsweredCellOnlyWhenSane) {
   const struct {
     const char* label;
     std::vector<std::string> replies;
-    CellSize expected;
+    picture::CellSize expected;
   } cases[] = {
       {"a cell", {"\x1b[6;20;9t"}, {9, 20}},
       {"the text area over 80 x 25", {"\x1b[4;500;720t"}, {9, 20}},
@@ -151,7 +153,7 @@ TEST(TerminalCapabilitiesTest, AnsweredCellOnlyWhenSane) {
       {"a text area smaller than the cells", {"\x1b[4;10;10t"}, {}},
   };
   for (const auto& c : cases) {
-    const CellSize got = AnsweredCell(Answers(c.replies), 80, 25);
+    const picture::CellSize got = AnsweredCell(Answers(c.replies), 80, 25);
     EXPECT_EQ(got.width_px, c.expected.width_px) << c.label;
     EXPECT_EQ(got.height_px, c.expected.height_px) << c.label;
   }

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "prn_test_support.h"
+#include "virtual_printer/prn_test_support.h"
 
 namespace {
 

@@ -7,24 +7,37 @@
 namespace prn {
 namespace {
 
-// The position of the extension's dot in the file name part of `path`, or npos.
-std::size_t ExtensionDot(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || dot == 0) return std::string::npos;
-  if (slash != std::string::npos && (dot < slash || dot == slash + 1)) return std::string::npos;
-  return dot;
-}
-
 // The kind an output file's extension names, if any.
 std::optional<OutputKind> KindOfName(const std::string& path) {
   const std::size_t dot = ExtensionDot(path);
   if (dot == std::string::npos) return std::nullopt;
   std::string extension = path.substr(dot + 1);
   for (char& c : extension) c = static_cast<char>(c | 0x20);
-  if (extension == "pdf") return OutputKind::kPdf;
-  if (extension == "png") return OutputKind::kPng;
-  return std::nullopt;
+  const OutputFormat* format = OutputFormatNamed(extension);
+  if (format == nullptr) return std::nullopt;
+  return format->kind;
+}
+
+// `names` as a sentence's list: "png or pdf", "a, b or c".
+std::string Choices(const std::vector<std::string_view>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
+    list += names[i];
+  }
+  return list;
+}
+
+std::vector<std::string_view> LanguageOptions() {
+  std::vector<std::string_view> names;
+  for (const PrinterLanguage& language : PrinterLanguages()) names.push_back(language.option);
+  return names;
+}
+
+std::vector<std::string_view> FormatNames() {
+  std::vector<std::string_view> names;
+  for (const OutputFormat& format : OutputFormats()) names.push_back(format.name);
+  return names;
 }
 
 enum LongOnly { kDpi = 256, kPaper, kFormat, kTo, kVersionOption };
@@ -85,22 +98,18 @@ bool TakeOption(int option, const std::string& text, CommandLine& line,
     case kFormat:
       if (text == "auto") {
         line.format.reset();
-      } else if (text == "escp") {
-        line.format = StreamFormat::kEscp;
-      } else if (text == "pcl") {
-        line.format = StreamFormat::kPcl;
+      } else if (const PrinterLanguage* language = LanguageNamed(text)) {
+        line.format = language->format;
       } else {
-        error = "--format takes auto, escp or pcl, not '" + text + "'";
+        error = "--format takes auto, " + Choices(LanguageOptions()) + ", not '" + text + "'";
         return false;
       }
       return true;
     case kTo:
-      if (text == "png") {
-        to = OutputKind::kPng;
-      } else if (text == "pdf") {
-        to = OutputKind::kPdf;
+      if (const OutputFormat* format = OutputFormatNamed(text)) {
+        to = format->kind;
       } else {
-        error = "--to takes png or pdf, not '" + text + "'";
+        error = "--to takes " + Choices(FormatNames()) + ", not '" + text + "'";
         return false;
       }
       return true;
@@ -180,8 +189,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   }
   const std::optional<OutputKind> named = KindOfName(line.output);
   if (to && named && *to != *named) {
-    error = "--to " + std::string(*to == OutputKind::kPdf ? "pdf" : "png") +
-            " does not match the output " + line.output;
+    error = "--to " + std::string(FormatOf(*to).name) + " does not match the output " + line.output;
     return std::nullopt;
   }
   line.kind = to ? *to : named.value_or(OutputKind::kPng);
@@ -189,16 +197,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   return line;
 }
 
-std::string PagePath(const std::string& first, int page_number) {
-  if (page_number <= 1) return first;
-  const std::size_t dot = ExtensionDot(first);
-  const std::string suffix = "-" + std::to_string(page_number);
-  if (dot == std::string::npos) return first + suffix;
-  return first.substr(0, dot) + suffix + first.substr(dot);
-}
-
 std::string DefaultOutput(const std::string& input, OutputKind kind) {
-  const std::string extension = kind == OutputKind::kPdf ? ".pdf" : ".png";
+  const std::string extension = "." + std::string(FormatOf(kind).name);
   if (input == "-") return "kelvoran-prn" + extension;
   const std::size_t dot = ExtensionDot(input);
   return (dot == std::string::npos ? input : input.substr(0, dot)) + extension;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -12,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "prn/byte_stream.h"
 #include "prn/command_line.h"
-#include "prn/output_file.h"
-#include "prn/page_writer.h"
-#include "prn/print_jobs.h"
+#include "virtual_printer/byte_stream.h"
+#include "virtual_printer/output_file.h"
+#include "virtual_printer/page_writer.h"
+#include "virtual_printer/print_jobs.h"
 
 namespace {
 
@@ -49,15 +50,14 @@ long ReadSome(int fd, std::uint8_t* buffer, std::size_t capacity) {
 // The languages the capture was played in, in the order they came: "ESC/P", "PCL",
 // "ESC/P and PCL".
 std::string Languages(const std::vector<prn::LanguageRun>& runs) {
+  std::vector<prn::StreamFormat> seen;
   std::string names;
-  bool seen[2] = {false, false};
   for (const prn::LanguageRun& run : runs) {
-    const bool pcl = run.format == prn::StreamFormat::kPcl;
-    if (seen[pcl]) continue;
-    seen[pcl] = true;
-    names += (names.empty() ? "" : " and ") + std::string(pcl ? "PCL" : "ESC/P");
+    if (std::find(seen.begin(), seen.end(), run.format) != seen.end()) continue;
+    seen.push_back(run.format);
+    names += (names.empty() ? "" : " and ") + std::string(prn::LanguageOf(run.format).name);
   }
-  return names.empty() ? "ESC/P" : names;
+  return names.empty() ? std::string(prn::DefaultLanguage().name) : names;
 }
 
 std::string Summary(int pages, const prn::RenderResult& result) {
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     if (!writer.Add(page)) return false;
     if (line->verbose) {
       std::fprintf(stderr, "kelvoran-prn: wrote %s%s (%d x %d pixels, %.2f x %.2f in)\n",
-                   line->kind == prn::OutputKind::kPdf ? "a page of " : "",
+                   prn::FormatOf(line->kind).file_per_page ? "" : "a page of ",
                    writer.last_name().c_str(), page.width(), page.height(), page.paper().width_inch,
                    page.paper().height_inch);
     }
