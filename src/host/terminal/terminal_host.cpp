@@ -268,6 +268,16 @@ void TerminalHost::Delay(pc::Machine& machine, std::uint32_t delay_ms) {
   }
 }
 
+void TerminalHost::WaitForFile(pc::Machine& machine, int fd) {
+  DeliverHeldKeys(machine);
+  Refresh(machine);
+  if (!open_) return pc::Host::WaitForFile(machine, fd);
+  // One round: the file has bytes, or what the user typed has been read.
+  if (!WaitForInput(machine, TimeoutUntilKeyDeadline(machine.clock().NowMs(), -1), fd)) {
+    ExpireKeys(machine);
+  }
+}
+
 int TerminalHost::TimeoutUntilKeyDeadline(std::uint64_t now_ms, int timeout_ms) const {
   const auto deadline_ms = decoder_.deadline_ms();
   if (!deadline_ms) return timeout_ms;
@@ -275,9 +285,10 @@ int TerminalHost::TimeoutUntilKeyDeadline(std::uint64_t now_ms, int timeout_ms) 
   return timeout_ms < 0 ? until_ms : std::min(timeout_ms, until_ms);
 }
 
-bool TerminalHost::WaitForInput(pc::Machine& machine, int timeout_ms) {
-  pollfd fds[2] = {{options_.input_fd, POLLIN, 0}, {signals_->wake_fd(), POLLIN, 0}};
-  const int ready = poll(fds, 2, timeout_ms);
+bool TerminalHost::WaitForInput(pc::Machine& machine, int timeout_ms, int file_fd) {
+  pollfd fds[3] = {
+      {options_.input_fd, POLLIN, 0}, {signals_->wake_fd(), POLLIN, 0}, {file_fd, POLLIN, 0}};
+  const int ready = poll(fds, file_fd >= 0 ? 3 : 2, timeout_ms);
   if (ready < 0) return errno == EINTR;  // a signal: look again
   if (ready == 0) return false;
   if (fds[1].revents & POLLIN) {
