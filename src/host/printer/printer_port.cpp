@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "files/planted_link.h"
 #include "host/printer/printer_buffered_port.h"
 #include "host/printer/printer_probe.h"
 #include "host/printer/printer_sink.h"
@@ -66,6 +67,10 @@ bool CheckPrinterPath(const PrinterSetting& setting, std::string& error) {
       return false;
     }
     return true;
+  }
+  if (files::IsPlantedLink(setting.path)) {
+    error = "KELVORAN_LPT1=" + setting.path + " " + files::kPlantedLinkWords;
+    return false;
   }
   const bool exists = std::filesystem::exists(path, status_error);
   if (status_error) {
