@@ -61,8 +61,8 @@ int OpenForWriting(const std::string& path, int flags, unsigned mode, bool* plan
 bool IsPlantedLink(const std::string& path) {
   struct stat folder {};
   struct stat link {};
-  return InSharedFolder(path, folder) && lstat(path.c_str(), &link) == 0 &&
-         S_ISLNK(link.st_mode) && !Followed(link, folder);
+  return InSharedFolder(path, folder) && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+         !Followed(link, folder);
 }
 
 }  // namespace files

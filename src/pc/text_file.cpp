@@ -3,11 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "files/own_terminal.h"
 #include "pc/program_end.h"
 
 namespace pc {
@@ -15,20 +15,6 @@ namespace pc {
 namespace {
 constexpr char kCtrlZ = 0x1A;
 
-// Whether the open file is the terminal the program runs in: /dev/tty, or the device of its
-// standard input, output or error when that is a terminal.
-bool IsOwnTerminal(int fd, const struct stat& info) {
-  if (!S_ISCHR(info.st_mode) || !isatty(fd)) return false;
-  constexpr unsigned kTtyMajor = 5;  // /dev/tty: the controlling terminal, whatever it is
-  if (major(info.st_rdev) == kTtyMajor && minor(info.st_rdev) == 0) return true;
-  for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-    struct stat own;
-    if (isatty(standard) && fstat(standard, &own) == 0 && own.st_rdev == info.st_rdev) {
-      return true;
-    }
-  }
-  return false;
-}
 }  // namespace
 
 int DosErrorOf(int errno_value, bool reading) {
@@ -61,7 +47,7 @@ int TextFile::Open(const std::string& path) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return DosErrorOf(errno, false);
   struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || IsOwnTerminal(fd, info)) {
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || files::IsOwnTerminal(fd)) {
     ::close(fd);
     return runtime_error::kFileAccessDenied;
   }

@@ -106,6 +106,23 @@ for label, hostile, pause in (
         check(label, False, str(error))
         session.finish()
 
+# Sizes and names the program cannot use are refused with their reason, before the screen is
+# taken: a terminal far too large (as the kernel reports it, or as COLUMNS and LINES say when
+# it reports nothing), and the terminal itself as the printer.
+refusals = [
+    ("a 65535 x 65535 terminal", {"cells": (65535, 65535)}, b"larger than the 1000 x 1000"),
+    ("COLUMNS=LINES=100000 on a 0 x 0 terminal",
+     {"cells": (0, 0), "extra_env": {"COLUMNS": "100000", "LINES": "100000"}},
+     b"larger than the 1000 x 1000"),
+    ("/dev/tty as the printer", {"extra_env": {"KELVORAN_LPT1": "/dev/tty"}}, b"that is the screen"),
+]
+for label, options, words in refusals:
+    session = pty_terminal.Session(program, examples, "xterm", **options)
+    status = session.finish()
+    check(label, status == 2, f"exit status {status}")
+    check(label, words in session.out, f": no {words!r} in {session.out[-300:]!r}")
+    check(label, b"unknown terminal type" not in session.out, ": taken for a missing terminfo entry")
+
 failures = pty_terminal.failures
 print("hostile_terminal_e2e:", "all passed" if failures == 0 else f"{failures} failed")
 sys.exit(1 if failures else 0)

@@ -20,6 +20,21 @@ for run in 1 2 3 4 5 6 7 8 9 10; do
 done
 [ "$good" = 10 ] || fail "stderr flood: $good of 10 prints had status 0"
 
+# No printer by any spelling of none: the print is refused, and no file of that name is made;
+# blanks alone are no setting at all.
+mkdir "$WORK/names"
+printf "$SOURCE_DIR/examples/${PROMPTS}${PRINT}q" >"$WORK/names.keys"
+for value in NONE " none " "	None"; do
+  (cd "$WORK/names" && KELVORAN_LPT1=$value "$PROGRAM" <"$WORK/names.keys" >/dev/null 2>"$WORK/names.err")
+  status=$?
+  [ "$status" = 160 ] || fail "KELVORAN_LPT1='$value': status $status"
+  grep -q "there is no printer" "$WORK/names.err" || fail "KELVORAN_LPT1='$value': $(cat "$WORK/names.err")"
+done
+(cd "$WORK/names" && KELVORAN_LPT1=" " "$PROGRAM" <"$WORK/names.keys" >/dev/null 2>"$WORK/names.err")
+status=$?
+[ "$status" = 2 ] || fail "KELVORAN_LPT1=' ': status $status, $(cat "$WORK/names.err")"
+[ -z "$(ls -A "$WORK/names")" ] || fail "files made for a printer named none: $(ls -A "$WORK/names")"
+
 # command_pids TAG: the processes of the command marked TAG.
 command_pids() { pgrep -f "sleep 1000\.$1"; }
 command_gone() { ! command_pids "$1" >/dev/null; }

@@ -6,11 +6,11 @@ failures = 0
 
 
 class Session:
-    """One run. `pixels` is the size in pixels the terminal reports (0, 0 for none, as many
-    do); `address_space` a limit on the program's virtual memory in bytes, or None."""
+    """One run. `cells` and `pixels` are the size the terminal reports (pixels 0, 0 for none,
+    as many do); `address_space` a limit on the program's virtual memory in bytes, or None."""
 
     def __init__(self, program, examples, term, pixels=(800, 500), address_space=None,
-                 extra_env=None):
+                 extra_env=None, cells=(80, 25)):
         env = {"PATH": os.environ.get("PATH", ""), "HOME": os.environ.get("HOME", "/"),
                "TERM": term, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "KELVORAN_LPT1": "none"}
         for name in ("LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"):
@@ -19,7 +19,7 @@ class Session:
         env.update(extra_env or {})
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
-            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, *pixels))
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", cells[1], cells[0], *pixels))
             if address_space:
                 resource.setrlimit(resource.RLIMIT_AS, (address_space, address_space))
             os.chdir(examples)

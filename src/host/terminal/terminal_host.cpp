@@ -88,6 +88,13 @@ bool TerminalHost::Start(std::string& error) {
     error = "TERM is not set; the terminal type is needed to draw the screen";
     return false;
   }
+  if (const TerminalSize size = CurrentSize(options_.output_fd); TooLarge(size)) {
+    error = "the terminal is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) +
+            ", larger than the " + std::to_string(kLargestTerminal.columns) + " x " +
+            std::to_string(kLargestTerminal.rows) +
+            " the program can draw on; make it smaller (or set COLUMNS and LINES)";
+    return false;
+  }
   // The handlers go in first: ncurses leaves signals alone that already have a handler.
   signals_ = std::make_unique<SignalGuard>(options_.input_fd, saved_modes_);
   curses_ = std::make_unique<Curses>();
@@ -427,7 +434,7 @@ void TerminalHost::DeliverHeldKeys(pc::Machine& machine) {
 void TerminalHost::HandleEvents() {
   const SignalGuard::Events events = signals_->TakeEvents();
   if (events.resized || events.continued) {
-    const TerminalSize size = CurrentSize(options_.output_fd);
+    const TerminalSize size = WithinLargest(CurrentSize(options_.output_fd));
     resize_term(size.rows, size.columns);
     full_redraw_ = true;
   }
