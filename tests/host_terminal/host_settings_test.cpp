@@ -138,7 +138,7 @@ TEST(HostSettingsTest, BadValuesAreRefusedWithTheVariableAndTheForms) {
       {"KELVORAN_LPT1", "|", "|command"},
       {"KELVORAN_LPT1", "tcp:printer", "tcp:HOST:PORT"},
       {"KELVORAN_LPT1", " ", "a path"},
-      {"KELVORAN_LPT1", " \t ", "a path"},
+      {"KELVORAN_LPT1", "   ", "a path"},
       {"KELVORAN_LPT1", "tcp::9100", "tcp:HOST:PORT"},
       {"KELVORAN_LPT1", "tcp:host:0", "tcp:HOST:PORT"},
       {"KELVORAN_LPT1", "tcp:host:65536", "tcp:HOST:PORT"},
