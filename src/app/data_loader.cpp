@@ -85,7 +85,7 @@ LoadOutcome ScanDataFile(pc::TextFile& file, records::DataMatrix& data, std::str
   }
 }
 
-bool LoadDataFile(screen::TextScreen& screen, pc::TextFile& file, const std::string& name,
+void LoadDataFile(screen::TextScreen& screen, pc::TextFile& file, const std::string& name,
                   records::DataMatrix& data) {
   if (const int error = file.Open(name); error != 0) pc::RunTimeError(error);
   std::string line;
@@ -93,13 +93,22 @@ bool LoadDataFile(screen::TextScreen& screen, pc::TextFile& file, const std::str
   if (outcome.io_error != 0) pc::RunTimeError(outcome.io_error);
   switch (outcome.fault) {
     case DataFault::kNone:
-      return true;
+      return;
     case DataFault::kIdentifier:
-      EndWithMessage(screen, DataFaultMessage(outcome.fault));
+      EndWithMessage(screen, DataFaultMessage(outcome.fault), kDataFaultStatus);
     default:
+      // The report stays on the screen as the run ends, and is said again after it.
       ReportDataError(screen, DataFaultMessage(outcome.fault), data.CaseCount, line);
-      return false;
+      pc::Halt(kDataFaultStatus,
+               DataFaultLastWord(DataFaultMessage(outcome.fault), data.CaseCount, line));
   }
+}
+
+std::string DataFaultLastWord(std::string_view message, int case_count, std::string_view line) {
+  std::string word(message);
+  word += " at case no. " + std::to_string(case_count);
+  if (!line.empty()) word += ": " + std::string(line.substr(0, kReportedLineLength));
+  return word;
 }
 
 void ReportDataError(screen::TextScreen& screen, std::string_view message, int case_count,

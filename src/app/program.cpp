@@ -18,8 +18,6 @@ namespace app {
 namespace {
 
 constexpr std::string_view kTitle = "KELVORAN High Resolution Scatter Plot (Version 1.1)";
-// The line editor's own limit; a file name is used whole up to it.
-constexpr std::size_t kFileNameCapacity = 126;
 constexpr int kSeparatorDashes = 36;
 
 constexpr std::string_view kNoFileName =
@@ -102,10 +100,7 @@ void Program::LoadData() {
     machine_.WaitForFile(fd);
     screen_.BreakCheck();
   });
-  // The report of a faulty file stays on the screen as the run ends.
-  if (!LoadDataFile(screen_, data_file_, machine_.HostFileName(data_file_name_), data_)) {
-    pc::Halt(0);
-  }
+  LoadDataFile(screen_, data_file_, machine_.HostFileName(data_file_name_), data_);
 }
 
 void Program::ShowCounts() {
@@ -118,7 +113,7 @@ void Program::ShowCounts() {
   screen_.Write("   No. cases:  ");
   screen_.WriteNumber(data_.CaseCount);
   // A file of only its identifier line has no variable to choose.
-  if (data_.CaseCount == 0) EndWithMessage(screen_, kNoCases);
+  if (data_.CaseCount == 0) EndWithMessage(screen_, kNoCases, kDataFaultStatus);
 }
 
 void Program::AskYVariables() {

@@ -22,6 +22,9 @@
 
 namespace app {
 
+// The most characters the file name prompt takes: the line editor's own limit.
+inline constexpr std::size_t kFileNameCapacity = 126;
+
 // Runs the program on the machine, from start-up to its end. It never returns normally: the
 // run ends by throwing pc::ProgramEnd with the exit status (and a report for a run-time error).
 [[noreturn]] void RunProgram(pc::Machine& machine);

@@ -159,5 +159,20 @@ TEST(TerminalCapabilitiesTest, AnsweredCellOnlyWhenSane) {
   }
 }
 
+TEST(TerminalCapabilitiesTest, OnlySixelImagesAreLimitedByTheSixelGeometry) {
+  const TerminalAnswers xterm = Answers({"\x1b[?2;0;480;325S"});
+  picture::TerminalGeometry sixel{80, 24, 6, 13};
+  LimitImages(GraphicsProtocol::kSixel, xterm, sixel);
+  EXPECT_EQ(sixel.max_image_width_px, 480);
+  EXPECT_EQ(sixel.max_image_height_px, 325);
+  for (const GraphicsProtocol other :
+       {GraphicsProtocol::kKitty, GraphicsProtocol::kIterm, GraphicsProtocol::kSymbols}) {
+    picture::TerminalGeometry geometry{80, 24, 6, 13};
+    LimitImages(other, xterm, geometry);
+    EXPECT_EQ(geometry.max_image_width_px, 0) << static_cast<int>(other);
+    EXPECT_EQ(geometry.max_image_height_px, 0) << static_cast<int>(other);
+  }
+}
+
 }  // namespace
 }  // namespace host

@@ -139,9 +139,16 @@ const char kUsage[] =
     "  -v, --verbose     name each page written and count what was not drawn\n"
     "  -h, --help        this text\n"
     "  --version         the version\n"
-    "  FILE              the stream; - or nothing reads the standard input\n";
+    "  FILE              the stream; - or nothing reads the standard input\n"
+    "\n"
+    "Report bugs to: " KELVORAN_BUG_ADDRESS "\n";
 
-const char kVersion[] = "kelvoran-prn 1.1.0\n";
+const char kVersion[] =
+    "kelvoran-prn 1.1.0\n"
+    "Copyright (C) 2026 The kelvoran-plot authors\n"
+    "License: MIT (Expat) <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
                                             std::string& error) {
@@ -164,8 +171,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     if (option == -1) break;
     const std::string given = argv[static_cast<std::size_t>(std::min(before, argc - 1))];
     if (option == '?') {
-      error = "unknown option " +
-              (optopt != 0 ? "-" + std::string(1, static_cast<char>(optopt)) : given);
+      // Worded as getopt's own messages are.
+      error = optopt != 0 ? "invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'"
+                          : "unrecognized option '" + given + "'";
       return std::nullopt;
     }
     if (option == ':') {

@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
   const std::optional<prn::CommandLine> line =
       prn::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!line) {
-    std::fprintf(stderr, "kelvoran-prn: %s\n%s", error.c_str(), prn::kUsage);
+    std::fprintf(stderr, "kelvoran-prn: %s\nTry 'kelvoran-prn --help' for more information.\n",
+                 error.c_str());
     return kStatusUsage;
   }
   if (line->help) {

@@ -254,7 +254,17 @@ void TerminalHost::PollKeys(pc::Machine& machine) {
 }
 
 std::string TerminalHost::HostFileName(const std::string& pc_name) const {
-  return charset_ == Charset::kUtf8 ? pc::Cp437ToUtf8(pc_name) : pc_name;
+  // The keys were decoded from UTF-8 whatever the locale (a C locale's terminal sends it too),
+  // so the name typed is the UTF-8 name.
+  return pc::Cp437ToUtf8(pc_name);
+}
+
+void TerminalHost::TypeFirst(std::string_view bytes) {
+  KeyDecoder decoder;
+  std::vector<DecodedKey> keys = decoder.Feed(bytes, 0);
+  const std::vector<DecodedKey> rest = decoder.Expire(UINT64_MAX);
+  keys.insert(keys.end(), rest.begin(), rest.end());
+  held_keys_.insert(held_keys_.begin(), keys.begin(), keys.end());
 }
 
 void TerminalHost::Delay(pc::Machine& machine, std::uint32_t delay_ms) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/host_settings.h"
 #include "host/key_decoder.h"
@@ -60,6 +61,8 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   void WaitForFile(pc::Machine& machine, int fd) override;
   // Typed names come in as code page 437; in a UTF-8 locale the files' names are UTF-8.
   std::string HostFileName(const std::string& pc_name) const override;
+  // Keys, as a terminal sends them, typed before any the terminal sends (the FILE argument).
+  void TypeFirst(std::string_view bytes);
 
   std::uint64_t NowMs() const override;
   Outcome WaitForPrinter(std::span<pollfd> fds, std::uint64_t deadline_ms) override;
