@@ -21,6 +21,11 @@ if [ "${1:-}" = "--tests" ]; then
   # An emulated IPP Everywhere printer (ippeveprinter, ipptool) and the private system bus
   # it wants.
   packages+=(cups-ipp-utils dbus)
+  # The web page: its compiler (with node-acorn for its optimizer), and the browser test's
+  # headless chromium and npm (for puppeteer-core, tests/web/package-lock.json). A node of
+  # another vendor brings its own npm, and Debian's would conflict with it.
+  packages+=(emscripten node-acorn chromium)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 
 missing=()

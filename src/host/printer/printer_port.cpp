@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "files/own_terminal.h"
+#include "files/planted_link.h"
 #include "host/printer/print_queues.h"
 #include "host/printer/printer_buffered_port.h"
 #include "host/printer/printer_probe.h"
@@ -69,6 +71,11 @@ std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting,
 
 bool CheckPrinterPath(const PrinterSetting& setting, std::string& error) {
   if (setting.kind != PrinterSetting::Kind::kPath) return true;
+  if (files::IsOwnTerminal(setting.path)) {
+    error = "KELVORAN_LPT1=" + setting.path +
+            " is the terminal the program runs in: that is the screen, not a printer";
+    return false;
+  }
   const std::filesystem::path path(setting.path);
   std::error_code status_error;
   // A print queue's name given as it is would be a file of that name in the current folder.
@@ -89,6 +96,10 @@ bool CheckPrinterPath(const PrinterSetting& setting, std::string& error) {
       return false;
     }
     return true;
+  }
+  if (files::IsPlantedLink(setting.path)) {
+    error = "KELVORAN_LPT1=" + setting.path + " " + files::kPlantedLinkWords;
+    return false;
   }
   const bool exists = std::filesystem::exists(path, status_error);
   if (status_error) {
