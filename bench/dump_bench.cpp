@@ -13,7 +13,7 @@
 #include "hardcopy/printer_channel.h"
 #include "hardcopy/screen_reader.h"
 #include "host/headless/headless_host.h"
-#include "host/printer_port.h"
+#include "host/printer/printer_port.h"
 #include "pc/framebuffer.h"
 #include "pc/machine.h"
 #include "pc/runtime_keyboard.h"

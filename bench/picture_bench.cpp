@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "host/terminal/picture.h"
+#include "picture/picture.h"
 
 namespace {
 
@@ -64,14 +64,14 @@ pc::Framebuffer PlotLikePicture(int width, int height) {
   return fb;
 }
 
-void Paint(benchmark::State& state, host::GraphicsProtocol protocol, int width, int height,
-           host::TerminalGeometry terminal) {
+void Paint(benchmark::State& state, picture::GraphicsProtocol protocol, int width, int height,
+           picture::TerminalGeometry terminal) {
   // Two pictures a pixel apart, painted in turn: each paint is a redraw of a changed picture
   // (an unchanged one comes back from the painter's last paint without any work).
   const pc::Framebuffer picture = PlotLikePicture(width, height);
   pc::Framebuffer changed = picture;
   changed.set(width / 2, height / 2, changed.at(width / 2, height / 2) == 0 ? 15 : 0);
-  host::PicturePainter painter(protocol);
+  picture::PicturePainter painter(protocol);
   std::size_t bytes = 0;
   bool flip = false;
   for (auto _ : state) {
@@ -85,11 +85,11 @@ void Paint(benchmark::State& state, host::GraphicsProtocol protocol, int width, 
 
 // A redraw after a resize: the terminal changes size each time, so nothing of the last paint's
 // set-up is reused.
-void Resize(benchmark::State& state, host::GraphicsProtocol protocol,
-            host::TerminalGeometry terminal) {
+void Resize(benchmark::State& state, picture::GraphicsProtocol protocol,
+            picture::TerminalGeometry terminal) {
   const pc::Framebuffer picture = PlotLikePicture(640, 480);
-  host::PicturePainter painter(protocol);
-  host::TerminalGeometry other = terminal;
+  picture::PicturePainter painter(protocol);
+  picture::TerminalGeometry other = terminal;
   other.columns -= 1;
   other.rows -= 1;
   bool flip = false;
@@ -100,44 +100,49 @@ void Resize(benchmark::State& state, host::GraphicsProtocol protocol,
   }
 }
 
-using host::GraphicsProtocol;
-constexpr host::TerminalGeometry k80x25{80, 25, 0, 0};
-constexpr host::TerminalGeometry k80x25Of8x16{80, 25, 8, 16};
-constexpr host::TerminalGeometry k80x25Of9x20{80, 25, 9, 20};
-constexpr host::TerminalGeometry k200x60Of10x20{200, 60, 10, 20};
+using picture::GraphicsProtocol;
+constexpr picture::TerminalGeometry k80x25{80, 25, 0, 0};
+constexpr picture::TerminalGeometry k80x25Of8x16{80, 25, 8, 16};
+constexpr picture::TerminalGeometry k80x25Of9x20{80, 25, 9, 20};
+constexpr picture::TerminalGeometry k200x60Of10x20{200, 60, 10, 20};
 
-BENCHMARK_CAPTURE(Paint, sixel_640x480, GraphicsProtocol::kSixel, 640, 480, k80x25)
+BENCHMARK_CAPTURE(Paint, sixel_640x480, picture::GraphicsProtocol::kSixel, 640, 480, k80x25)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Paint, sixel_640x350, GraphicsProtocol::kSixel, 640, 350, k80x25)
+BENCHMARK_CAPTURE(Paint, sixel_640x350, picture::GraphicsProtocol::kSixel, 640, 350, k80x25)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Paint, sixel_640x480_cells_8x16, GraphicsProtocol::kSixel, 640, 480, k80x25Of8x16)
+BENCHMARK_CAPTURE(Paint, sixel_640x480_cells_8x16, picture::GraphicsProtocol::kSixel, 640, 480,
+                  k80x25Of8x16)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Paint, sixel_640x480_200x60, GraphicsProtocol::kSixel, 640, 480, k200x60Of10x20)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Paint, symbols_640x480, GraphicsProtocol::kSymbols, 640, 480, k80x25)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Paint, symbols_640x350, GraphicsProtocol::kSymbols, 640, 350, k80x25)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Paint, symbols_640x480_200x60, GraphicsProtocol::kSymbols, 640, 480,
+BENCHMARK_CAPTURE(Paint, sixel_640x480_200x60, picture::GraphicsProtocol::kSixel, 640, 480,
                   k200x60Of10x20)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Resize, sixel_80x25, GraphicsProtocol::kSixel, k80x25)
+BENCHMARK_CAPTURE(Paint, symbols_640x480, picture::GraphicsProtocol::kSymbols, 640, 480, k80x25)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Resize, sixel_200x60, GraphicsProtocol::kSixel, k200x60Of10x20)
+BENCHMARK_CAPTURE(Paint, symbols_640x350, picture::GraphicsProtocol::kSymbols, 640, 350, k80x25)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Resize, symbols_80x25, GraphicsProtocol::kSymbols, k80x25)
+BENCHMARK_CAPTURE(Paint, symbols_640x480_200x60, picture::GraphicsProtocol::kSymbols, 640, 480,
+                  k200x60Of10x20)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Resize, symbols_200x60, GraphicsProtocol::kSymbols, k200x60Of10x20)
+BENCHMARK_CAPTURE(Resize, sixel_80x25, picture::GraphicsProtocol::kSixel, k80x25)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Paint, kitty_640x480, GraphicsProtocol::kKitty, 640, 480, k80x25)
+BENCHMARK_CAPTURE(Resize, sixel_200x60, picture::GraphicsProtocol::kSixel, k200x60Of10x20)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Paint, kitty_640x480_cells_9x20, GraphicsProtocol::kKitty, 640, 480, k80x25Of9x20)
+BENCHMARK_CAPTURE(Resize, symbols_80x25, picture::GraphicsProtocol::kSymbols, k80x25)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Paint, kitty_640x480_200x60, GraphicsProtocol::kKitty, 640, 480, k200x60Of10x20)
+BENCHMARK_CAPTURE(Resize, symbols_200x60, picture::GraphicsProtocol::kSymbols, k200x60Of10x20)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Paint, iterm_640x480, GraphicsProtocol::kIterm, 640, 480, k80x25)
+BENCHMARK_CAPTURE(Paint, kitty_640x480, picture::GraphicsProtocol::kKitty, 640, 480, k80x25)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Paint, iterm_640x480_200x60, GraphicsProtocol::kIterm, 640, 480, k200x60Of10x20)
+BENCHMARK_CAPTURE(Paint, kitty_640x480_cells_9x20, picture::GraphicsProtocol::kKitty, 640, 480,
+                  k80x25Of9x20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paint, kitty_640x480_200x60, picture::GraphicsProtocol::kKitty, 640, 480,
+                  k200x60Of10x20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paint, iterm_640x480, picture::GraphicsProtocol::kIterm, 640, 480, k80x25)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paint, iterm_640x480_200x60, picture::GraphicsProtocol::kIterm, 640, 480,
+                  k200x60Of10x20)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,17 +13,17 @@
 #include <string>
 #include <thread>
 
-#include "host/terminal/picture.h"
 #include "host/terminal/terminal_capabilities.h"
+#include "picture/picture.h"
 
 namespace {
 
-host::GraphicsProtocol ProtocolNamed(const char* name) {
-  using host::GraphicsProtocol;
-  if (std::strcmp(name, "sixel") == 0) return GraphicsProtocol::kSixel;
-  if (std::strcmp(name, "kitty") == 0) return GraphicsProtocol::kKitty;
-  if (std::strcmp(name, "iterm") == 0) return GraphicsProtocol::kIterm;
-  if (std::strcmp(name, "symbols") == 0) return GraphicsProtocol::kSymbols;
+picture::GraphicsProtocol ProtocolNamed(const char* name) {
+  using picture::GraphicsProtocol;
+  if (std::strcmp(name, "sixel") == 0) return picture::GraphicsProtocol::kSixel;
+  if (std::strcmp(name, "kitty") == 0) return picture::GraphicsProtocol::kKitty;
+  if (std::strcmp(name, "iterm") == 0) return picture::GraphicsProtocol::kIterm;
+  if (std::strcmp(name, "symbols") == 0) return picture::GraphicsProtocol::kSymbols;
   // auto: as the environment tells, the terminal is not asked here.
   return host::ChooseProtocol(nullptr, host::ReadProcessEnvironment);
 }
@@ -68,17 +68,17 @@ pc::Framebuffer TestPicture() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  host::PicturePainter painter(ProtocolNamed(argc > 1 ? argv[1] : "auto"));
+  picture::PicturePainter painter(ProtocolNamed(argc > 1 ? argv[1] : "auto"));
   const int seconds = argc > 2 ? std::atoi(argv[2]) : 30;
   winsize size{};
-  host::TerminalGeometry geometry;
+  picture::TerminalGeometry geometry;
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
     geometry = {size.ws_col, size.ws_row, size.ws_xpixel / size.ws_col,
                 size.ws_ypixel / size.ws_row};
   }
   const std::string out = "\x1b[2J" + painter.Paint(TestPicture(), geometry);
   std::fwrite(out.data(), 1, out.size(), stdout);
-  const host::PicturePlacement& p = painter.placement();
+  const picture::PicturePlacement& p = painter.placement();
   std::printf("\x1b[%d;1H%dx%d cells of %dx%d px: rows %d-%d, columns %d-%d", geometry.rows,
               geometry.columns, geometry.rows, geometry.cell_width_px, geometry.cell_height_px,
               p.top_row, p.top_row + p.rows - 1, p.left_column, p.left_column + p.columns - 1);

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "prn/escp_interpreter.h"
-#include "prn/output_file.h"
-#include "prn/pcl_interpreter.h"
-#include "prn/pdf_writer.h"
-#include "prn/png_writer.h"
+#include "virtual_printer/escp_interpreter.h"
+#include "virtual_printer/output_file.h"
+#include "virtual_printer/pcl_interpreter.h"
+#include "virtual_printer/pdf_writer.h"
+#include "virtual_printer/png_writer.h"
 
 namespace {
 

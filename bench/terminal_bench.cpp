@@ -74,7 +74,7 @@ struct Rig {
   pc::RealClock clock;
   std::unique_ptr<pc::Machine> machine;
 
-  explicit Rig(host::GraphicsProtocol graphics = host::GraphicsProtocol::kSymbols) {
+  explicit Rig(picture::GraphicsProtocol graphics = picture::GraphicsProtocol::kSymbols) {
     host::TerminalOptions options;
     options.graphics = graphics;
     options.input_fd = terminal.slave();
@@ -125,7 +125,7 @@ BENCHMARK(BM_OneCellChange);
 // The plot on the screen and the terminal resized: each redraw blanks every cell and paints the
 // picture afresh at the new size. Arguments: columns and rows of the larger size, the protocol.
 void BM_GraphicsResize(benchmark::State& state) {
-  const auto protocol = static_cast<host::GraphicsProtocol>(state.range(2));
+  const auto protocol = static_cast<picture::GraphicsProtocol>(state.range(2));
   Rig rig(protocol);
   pc::Framebuffer& framebuffer = rig.machine->framebuffer;
   framebuffer.active = true;
@@ -150,8 +150,8 @@ void BM_GraphicsResize(benchmark::State& state) {
   state.counters["bytes_per_redraw"] = benchmark::Counter(static_cast<double>(rig.terminal.bytes()),
                                                           benchmark::Counter::kAvgIterations);
 }
-constexpr auto kSixel = static_cast<std::int64_t>(host::GraphicsProtocol::kSixel);
-constexpr auto kSymbols = static_cast<std::int64_t>(host::GraphicsProtocol::kSymbols);
+constexpr auto kSixel = static_cast<std::int64_t>(picture::GraphicsProtocol::kSixel);
+constexpr auto kSymbols = static_cast<std::int64_t>(picture::GraphicsProtocol::kSymbols);
 BENCHMARK(BM_GraphicsResize)
     ->ArgNames({"columns", "rows", "protocol"})
     ->Args({80, 25, kSixel})

@@ -20,7 +20,7 @@
 #include "app/program.h"
 #include "host/headless/pipe_host.h"
 #include "host/host_settings.h"
-#include "host/printer_port.h"
+#include "host/printer/printer_port.h"
 #include "host/terminal/last_screen.h"
 #include "host/terminal/terminal_host.h"
 #include "pc/clock.h"
@@ -148,11 +148,11 @@ std::string PipedLastScreen(const pc::TextVideo& text, host::ColourSetting colou
   const char* colour_term = std::getenv("COLORTERM");
   const bool direct = colour_term != nullptr && (std::string_view(colour_term) == "truecolor" ||
                                                  std::string_view(colour_term) == "24bit");
-  host::TerminalColourAbility ability;
+  picture::TerminalColourAbility ability;
   ability.colours = direct ? 1 << 24 : 16;
   ability.direct = direct;
   if (colour == host::ColourSetting::kMonochrome) ability.colours = 0;
-  return host::LastScreenText(text, host::PlanColours(ability), charset);
+  return host::LastScreenText(text, picture::PlanColours(ability), charset);
 }
 
 int RunPiped(const host::HostSettings& settings) {

@@ -23,9 +23,12 @@ cases=(
   "host/headless|host/terminal/terminal_host.h|fails"
   "host/terminal|host/headless/headless_host.h|fails"
   "host|app/program.h|fails"
+  "virtual_printer|hardcopy/printer_channel.h|fails"
+  "virtual_printer|pc/host.h|fails"
   "app|records/plot_settings.h|compiles"
   "hardcopy|plot/scatter_plot.h|compiles"
   "host/terminal|host/host_settings.h|compiles"
+  "virtual_printer|virtual_printer/page.h|compiles"
 )
 for i in "${!cases[@]}"; do
   IFS='|' read -r folder header _ <<<"${cases[$i]}"

@@ -118,13 +118,13 @@ std::optional<pc::DisplayHardware> ParseAdapter(const std::string& value) {
   return std::nullopt;
 }
 
-std::optional<GraphicsProtocol> ParseGraphics(const std::string& value) {
+std::optional<picture::GraphicsProtocol> ParseGraphics(const std::string& value) {
   const std::string text = Lower(value);
-  if (text == "auto") return GraphicsProtocol::kAuto;
-  if (text == "sixel") return GraphicsProtocol::kSixel;
-  if (text == "kitty") return GraphicsProtocol::kKitty;
-  if (text == "iterm") return GraphicsProtocol::kIterm;
-  if (text == "symbols") return GraphicsProtocol::kSymbols;
+  if (text == "auto") return picture::GraphicsProtocol::kAuto;
+  if (text == "sixel") return picture::GraphicsProtocol::kSixel;
+  if (text == "kitty") return picture::GraphicsProtocol::kKitty;
+  if (text == "iterm") return picture::GraphicsProtocol::kIterm;
+  if (text == "symbols") return picture::GraphicsProtocol::kSymbols;
   return std::nullopt;
 }
 

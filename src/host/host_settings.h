@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "pc/framebuffer.h"
+#include "picture/graphics_protocol.h"
 
 namespace host {
 
@@ -28,9 +29,6 @@ struct PrinterSetting {
   std::uint32_t timeout_ms = 30'000;
 };
 
-// How graphics modes are shown in the terminal (KELVORAN_GRAPHICS).
-enum class GraphicsProtocol { kAuto, kSixel, kKitty, kIterm, kSymbols };
-
 // How the text screen is shown: in its colours, or as on a monochrome adapter when NO_COLOR
 // is set and not empty (no-color.org).
 enum class ColourSetting { kColour, kMonochrome };
@@ -38,7 +36,7 @@ enum class ColourSetting { kColour, kMonochrome };
 struct HostSettings {
   PrinterSetting printer;
   pc::DisplayHardware display;  // KELVORAN_ADAPTER
-  GraphicsProtocol graphics = GraphicsProtocol::kAuto;
+  picture::GraphicsProtocol graphics = picture::GraphicsProtocol::kAuto;
   ColourSetting colour = ColourSetting::kColour;  // NO_COLOR
 };
 

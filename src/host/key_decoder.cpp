@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "host/cp437.h"
+#include "pc/cp437.h"
 
 namespace host {
 namespace {
@@ -374,7 +374,7 @@ void KeyDecoder::Decode(bool force, std::vector<DecodedKey>& keys) {
       ++at;
       continue;
     }
-    if (const auto code = UnicodeToCp437(code_point)) {
+    if (const auto code = pc::UnicodeToCp437(code_point)) {
       keys.push_back({DecodedKey::Kind::kKey, MakeKeyWord(0, *code)});
     }
     at += length;

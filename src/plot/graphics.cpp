@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "plot/bitmap_font.h"
+#include "pc/bitmap_font.h"
 #include "plot/display_modes.h"
 #include "plot/graph_error_text.h"
 
@@ -239,10 +239,10 @@ void Graphics::Rectangle(int left, int top, int right, int bottom) {
 }
 
 void Graphics::DrawGlyph(int x, int y, unsigned char code) {
-  const GlyphBits& glyph = GlyphFor(code);
-  for (int row = 0; row < kGlyphSize; ++row) {
+  const pc::GlyphBits& glyph = pc::GlyphFor(code);
+  for (int row = 0; row < pc::kGlyphSize; ++row) {
     const std::uint8_t bits = glyph[static_cast<std::size_t>(row)];
-    for (int column = 0; column < kGlyphSize; ++column) {
+    for (int column = 0; column < pc::kGlyphSize; ++column) {
       if (bits & (0x80 >> column)) Plot(x + column, y + row);
     }
   }
@@ -261,9 +261,10 @@ void Graphics::OutTextXY(int x, int y, std::string_view text) {
   std::size_t first_drawn = text.size();
   std::size_t drawn_count = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const int cell_x = x + static_cast<int>(i) * kGlyphSize;
+    const int cell_x = x + static_cast<int>(i) * pc::kGlyphSize;
     const int left = cell_x + viewport_.left;
-    if (!box.Contains(left, top) || !box.Contains(left + kGlyphSize - 1, top + kGlyphSize - 1)) {
+    if (!box.Contains(left, top) ||
+        !box.Contains(left + pc::kGlyphSize - 1, top + pc::kGlyphSize - 1)) {
       continue;
     }
     DrawGlyph(cell_x, y, static_cast<unsigned char>(text[i]));
@@ -271,7 +272,7 @@ void Graphics::OutTextXY(int x, int y, std::string_view text) {
     ++drawn_count;
   }
   if (drawn_count == 0) return;
-  NoteText(x + viewport_.left + static_cast<int>(first_drawn) * kGlyphSize, top,
+  NoteText(x + viewport_.left + static_cast<int>(first_drawn) * pc::kGlyphSize, top,
            text.substr(first_drawn, drawn_count));
 }
 
@@ -285,10 +286,10 @@ void Graphics::NoteText(int x, int y, std::string_view drawn) {
     const int length = static_cast<int>(last.text.size());
     const bool same_pen = last.colour == colour;
     const bool goes_on_right = last.direction == pc::TextDirection::kHorizontal && y == last.y &&
-                               x == last.x + length * kGlyphSize;
+                               x == last.x + length * pc::kGlyphSize;
     const bool goes_on_below = drawn.size() == 1 &&
                                (length == 1 || last.direction == pc::TextDirection::kVertical) &&
-                               x == last.x && y == last.y + length * kGlyphSize;
+                               x == last.x && y == last.y + length * pc::kGlyphSize;
     if (same_pen && (goes_on_right || goes_on_below)) {
       if (goes_on_below) last.direction = pc::TextDirection::kVertical;
       last.text += drawn;
@@ -300,8 +301,8 @@ void Graphics::NoteText(int x, int y, std::string_view drawn) {
   hint.y = y;
   hint.text = std::string(drawn);
   hint.colour = colour;
-  hint.cell_width_px = kGlyphSize;
-  hint.cell_height_px = kGlyphSize;
+  hint.cell_width_px = pc::kGlyphSize;
+  hint.cell_height_px = pc::kGlyphSize;
   hint.order = hints.size();
   hints.texts.push_back(std::move(hint));
 }

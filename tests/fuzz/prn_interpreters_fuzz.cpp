@@ -10,11 +10,11 @@
 #include <span>
 #include <vector>
 
-#include "prn/byte_stream.h"
-#include "prn/escp_interpreter.h"
-#include "prn/pcl_interpreter.h"
-#include "prn/print_jobs.h"
-#include "prn/stream_format.h"
+#include "virtual_printer/byte_stream.h"
+#include "virtual_printer/escp_interpreter.h"
+#include "virtual_printer/pcl_interpreter.h"
+#include "virtual_printer/print_jobs.h"
+#include "virtual_printer/stream_format.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/printer_device_status.h"
+#include "host/printer/printer_device_status.h"
 
 #include <gtest/gtest.h>
 

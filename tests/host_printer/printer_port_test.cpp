@@ -1,4 +1,4 @@
-#include "host/printer_port.h"
+#include "host/printer/printer_port.h"
 
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
@@ -14,9 +14,9 @@
 #include <mutex>
 #include <thread>
 
-#include "host/printer_buffered_port.h"
-#include "host/printer_probe.h"
-#include "host/printer_sink.h"
+#include "host/printer/printer_buffered_port.h"
+#include "host/printer/printer_probe.h"
+#include "host/printer/printer_sink.h"
 #include "pc/program_end.h"
 #include "printer_test_support.h"
 

@@ -18,10 +18,10 @@
 #include <sstream>
 
 #include "host/headless/headless_host.h"
-#include "host/printer_buffered_port.h"
-#include "host/printer_port.h"
-#include "host/printer_sink.h"
-#include "host/printer_waiter.h"
+#include "host/printer/printer_buffered_port.h"
+#include "host/printer/printer_port.h"
+#include "host/printer/printer_sink.h"
+#include "host/printer/printer_waiter.h"
 #include "pc/clock.h"
 #include "pc/program_end.h"
 #include "printer_test_support.h"

@@ -27,7 +27,7 @@ TEST(HostSettingsTest, UnsetMeansProbeVgaMode2AndAuto) {
   EXPECT_EQ(settings->printer.kind, PrinterSetting::Kind::kProbe);
   EXPECT_EQ(settings->display.adapter_code, 9);
   EXPECT_EQ(settings->display.mode_code, 2);
-  EXPECT_EQ(settings->graphics, GraphicsProtocol::kAuto);
+  EXPECT_EQ(settings->graphics, picture::GraphicsProtocol::kAuto);
   EXPECT_EQ(settings->colour, ColourSetting::kColour);
 }
 
@@ -107,10 +107,12 @@ TEST(HostSettingsTest, AdapterNamesAndModes) {
 }
 
 TEST(HostSettingsTest, GraphicsProtocols) {
-  const std::pair<std::string, GraphicsProtocol> rows[] = {
-      {"auto", GraphicsProtocol::kAuto},       {"sixel", GraphicsProtocol::kSixel},
-      {"kitty", GraphicsProtocol::kKitty},     {"iterm", GraphicsProtocol::kIterm},
-      {"symbols", GraphicsProtocol::kSymbols},
+  const std::pair<std::string, picture::GraphicsProtocol> rows[] = {
+      {"auto", picture::GraphicsProtocol::kAuto},
+      {"sixel", picture::GraphicsProtocol::kSixel},
+      {"kitty", picture::GraphicsProtocol::kKitty},
+      {"iterm", picture::GraphicsProtocol::kIterm},
+      {"symbols", picture::GraphicsProtocol::kSymbols},
   };
   for (const auto& [value, protocol] : rows) {
     std::string error;

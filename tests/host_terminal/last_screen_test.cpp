@@ -14,7 +14,7 @@ void Put(pc::TextVideo& text, int row, int column, std::string_view characters,
   }
 }
 
-const ColourPlan kSixteen = PlanColours({16, false, false});
+const picture::ColourPlan kSixteen = picture::PlanColours({16, false, false});
 
 TEST(LastScreenTest, RowsDownToTheLastNonBlankOneWithoutTrailingBlanks) {
   pc::TextVideo text;
@@ -60,7 +60,7 @@ TEST(LastScreenTest, MonochromeUsesReverseAndBold) {
   pc::TextVideo text;
   Put(text, 0, 0, "m", 0x70);
   Put(text, 0, 1, "b", 0x0F);
-  EXPECT_EQ(LastScreenText(text, PlanColours({0, false, false}), Charset::kUtf8),
+  EXPECT_EQ(LastScreenText(text, picture::PlanColours({0, false, false}), Charset::kUtf8),
             "\x1b[0;7m\x6d\x1b[0;1mb\x1b[0m\r\n");
 }
 

@@ -70,7 +70,7 @@ constexpr int kGenerousTimeoutMs = 2000;
 struct ScriptCase {
   const char* label;
   std::vector<Piece> script;
-  GraphicsProtocol expected;
+  picture::GraphicsProtocol expected;
   std::vector<DecodedKey> keys;
 };
 
@@ -80,11 +80,14 @@ TEST(TerminalQueryTest, ScriptedTerminals) {
   const std::string kitty =
       "\x1b_Gi=31;OK\x1b\\\x1b[6;20;9t\x1b[4;500;720t\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c";
   const ScriptCase cases[] = {
-      {"a sixel terminal answering at once", {{0, xterm_sixel}}, GraphicsProtocol::kSixel, {}},
-      {"kitty answering OK after 4 ms", {{4, kitty}}, GraphicsProtocol::kKitty, {}},
+      {"a sixel terminal answering at once",
+       {{0, xterm_sixel}},
+       picture::GraphicsProtocol::kSixel,
+       {}},
+      {"kitty answering OK after 4 ms", {{4, kitty}}, picture::GraphicsProtocol::kKitty, {}},
       {"a terminal answering DA1 only, late as VTE",
        {{11, "\x1b[?65;1;9c"}},
-       GraphicsProtocol::kSymbols,
+       picture::GraphicsProtocol::kSymbols,
        {}},
       {"answers split across reads, mixed with typed keys",
        {{0, "a"},
@@ -93,11 +96,11 @@ TEST(TerminalQueryTest, ScriptedTerminals) {
         {3, "\\b\x1b[6;2"},
         {3, "0;9t\x1b[?6"},
         {3, "2;c"}},
-       GraphicsProtocol::kKitty,
+       picture::GraphicsProtocol::kKitty,
        {Key(0x1E, 'a'), Key(0x30, 'b')}},
       {"a key typed before the answers, one after them in the same read",
        {{0, "q"}, {1, xterm_sixel + "\r"}},
-       GraphicsProtocol::kSixel,
+       picture::GraphicsProtocol::kSixel,
        {Key(0x10, 'q'), Key(0x1C, '\r')}},
   };
   for (const ScriptCase& c : cases) {
@@ -122,9 +125,9 @@ TEST(TerminalQueryTest, SilentTerminalCostsTheTimeOutAndKeepsKeys) {
   EXPECT_LT(exchange.outcome.waited_ms, static_cast<std::uint64_t>(kTimeoutMs) + 1000);
   EXPECT_EQ(exchange.outcome.keys, (std::vector{Key(0x2D, 'x'), Key(0x15, 'y')}));
   EXPECT_EQ(ChooseProtocol(&exchange.outcome.answers, Environment("mlterm")),
-            GraphicsProtocol::kSixel);
+            picture::GraphicsProtocol::kSixel);
   EXPECT_EQ(ChooseProtocol(&exchange.outcome.answers, Environment("xterm")),
-            GraphicsProtocol::kSymbols);
+            picture::GraphicsProtocol::kSymbols);
 }
 
 // Answers that come after the time-out are still never typed.

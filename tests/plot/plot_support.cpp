@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pc/bitmap_font.h"
 #include "pc/program_end.h"
-#include "plot/bitmap_font.h"
 
 namespace plot_test {
 
@@ -61,9 +61,9 @@ namespace plot_test {
 std::string ReadText(const pc::Framebuffer& framebuffer, int x, int y, int length) {
   std::string text;
   for (int i = 0; i < length; ++i) {
-    plot::GlyphBits cell{};
-    for (int row = 0; row < plot::kGlyphSize; ++row) {
-      for (int column = 0; column < plot::kGlyphSize; ++column) {
+    pc::GlyphBits cell{};
+    for (int row = 0; row < pc::kGlyphSize; ++row) {
+      for (int column = 0; column < pc::kGlyphSize; ++column) {
         const int px = x + 8 * i + column;
         const int py = y + row;
         if (framebuffer.Contains(px, py) && framebuffer.at(px, py) != 0) {
@@ -73,7 +73,7 @@ std::string ReadText(const pc::Framebuffer& framebuffer, int x, int y, int lengt
     }
     char found = '?';
     for (int code = 0x20; code <= 0x7E; ++code) {
-      if (plot::GlyphFor(static_cast<unsigned char>(code)) == cell) found = static_cast<char>(code);
+      if (pc::GlyphFor(static_cast<unsigned char>(code)) == cell) found = static_cast<char>(code);
     }
     text.push_back(found);
   }

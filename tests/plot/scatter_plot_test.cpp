@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "plot/bitmap_font.h"
+#include "pc/bitmap_font.h"
 #include "plot_support.h"
 
 namespace plot {
@@ -74,7 +74,7 @@ class ExpectedPlot {
   }
   void Text(int x, int y, const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-      const GlyphBits& glyph = GlyphFor(static_cast<unsigned char>(text[i]));
+      const pc::GlyphBits& glyph = pc::GlyphFor(static_cast<unsigned char>(text[i]));
       for (int row = 0; row < 8; ++row) {
         for (int column = 0; column < 8; ++column) {
           if (glyph[static_cast<std::size_t>(row)] & (0x80 >> column)) {
@@ -331,8 +331,8 @@ TEST(DrawScatterPlotTest, LongVerticalLabelLosesCharactersOutsideTheOuterWindow)
     } else {
       // The frame's top row (y 4) and bottom row (y 195) cross the fourth and the 27th
       // characters; every other row of each cell is the glyph's.
-      const GlyphBits& glyph =
-          GlyphFor(static_cast<unsigned char>(label[static_cast<std::size_t>(k - 1)]));
+      const pc::GlyphBits& glyph =
+          pc::GlyphFor(static_cast<unsigned char>(label[static_cast<std::size_t>(k - 1)]));
       for (int row = 0; row < 8; ++row) {
         if (y + row == 4 || y + row == 195) continue;
         for (int column = 0; column < 8; ++column) {

@@ -1,12 +1,12 @@
-#include "prn/byte_stream.h"
+#include "virtual_printer/byte_stream.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "prn/print_jobs.h"
 #include "prn_test_support.h"
+#include "virtual_printer/print_jobs.h"
 
 namespace {
 

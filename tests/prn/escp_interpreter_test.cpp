@@ -1,4 +1,4 @@
-#include "prn/escp_interpreter.h"
+#include "virtual_printer/escp_interpreter.h"
 
 #include <gtest/gtest.h>
 

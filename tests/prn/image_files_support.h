@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "prn/page.h"
+#include "virtual_printer/page.h"
 
 namespace prn_test {
 

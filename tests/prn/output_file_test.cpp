@@ -1,4 +1,4 @@
-#include "prn/output_file.h"
+#include "virtual_printer/output_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "prn/page.h"
+#include "virtual_printer/page.h"
 
 #include <gtest/gtest.h>
 

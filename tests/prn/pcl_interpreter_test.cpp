@@ -1,4 +1,4 @@
-#include "prn/pcl_interpreter.h"
+#include "virtual_printer/pcl_interpreter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The PDF pages against the PNG pages of the same capture, as poppler's pdftoppm renders
 // them, and the file as qpdf checks it.
-#include "prn/pdf_writer.h"
+#include "virtual_printer/pdf_writer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <string>
 
 #include "image_files_support.h"
-#include "prn/page_writer.h"
-#include "prn/print_jobs.h"
 #include "prn_test_support.h"
+#include "virtual_printer/page_writer.h"
+#include "virtual_printer/print_jobs.h"
 
 namespace {
 

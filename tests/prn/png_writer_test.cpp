@@ -1,4 +1,4 @@
-#include "prn/png_writer.h"
+#include "virtual_printer/png_writer.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

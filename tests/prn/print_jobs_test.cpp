@@ -1,4 +1,4 @@
-#include "prn/print_jobs.h"
+#include "virtual_printer/print_jobs.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
-#include "prn/escp_interpreter.h"
-#include "prn/pcl_interpreter.h"
+#include "virtual_printer/escp_interpreter.h"
+#include "virtual_printer/pcl_interpreter.h"
 
 namespace prn_test {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "prn/page.h"
-#include "prn/print_jobs.h"
-#include "prn/render.h"
+#include "virtual_printer/page.h"
+#include "virtual_printer/print_jobs.h"
+#include "virtual_printer/render.h"
 
 namespace prn_test {
 

@@ -1,4 +1,4 @@
-#include "prn/stream_format.h"
+#include "virtual_printer/stream_format.h"
 
 #include <gtest/gtest.h>
 

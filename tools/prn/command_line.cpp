@@ -7,15 +7,6 @@
 namespace prn {
 namespace {
 
-// The position of the extension's dot in the file name part of `path`, or npos.
-std::size_t ExtensionDot(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || dot == 0) return std::string::npos;
-  if (slash != std::string::npos && (dot < slash || dot == slash + 1)) return std::string::npos;
-  return dot;
-}
-
 // The kind an output file's extension names, if any.
 std::optional<OutputKind> KindOfName(const std::string& path) {
   const std::size_t dot = ExtensionDot(path);
@@ -187,14 +178,6 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   line.kind = to ? *to : named.value_or(OutputKind::kPng);
   if (line.output.empty()) line.output = DefaultOutput(line.input, line.kind);
   return line;
-}
-
-std::string PagePath(const std::string& first, int page_number) {
-  if (page_number <= 1) return first;
-  const std::size_t dot = ExtensionDot(first);
-  const std::string suffix = "-" + std::to_string(page_number);
-  if (dot == std::string::npos) return first + suffix;
-  return first.substr(0, dot) + suffix + first.substr(dot);
 }
 
 std::string DefaultOutput(const std::string& input, OutputKind kind) {

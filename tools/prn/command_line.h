@@ -4,16 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "prn/render.h"
-#include "prn/stream_format.h"
+#include "virtual_printer/page_files.h"
+#include "virtual_printer/render.h"
+#include "virtual_printer/stream_format.h"
 
 namespace prn {
 
 inline constexpr int kMinDotsPerInch = 10;
 inline constexpr int kMaxDotsPerInch = 1200;
-
-// PNG: a picture per page. PDF: one document of all the pages.
-enum class OutputKind { kPng, kPdf };
 
 struct CommandLine {
   // "-" reads the standard input.
@@ -37,10 +35,6 @@ struct CommandLine {
 // failure in `error`.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
                                             std::string& error);
-
-// The file of page `page_number` (1 for the first) when the first is `first`:
-// plot.png, plot-2.png, plot-3.png.
-std::string PagePath(const std::string& first, int page_number);
 
 // The default output for an input: its name with the extension of `kind`, or
 // kelvoran-prn.png (.pdf) for the standard input.

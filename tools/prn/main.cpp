@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "prn/byte_stream.h"
 #include "prn/command_line.h"
-#include "prn/output_file.h"
-#include "prn/page_writer.h"
-#include "prn/print_jobs.h"
+#include "virtual_printer/byte_stream.h"
+#include "virtual_printer/output_file.h"
+#include "virtual_printer/page_writer.h"
+#include "virtual_printer/print_jobs.h"
 
 namespace {
 

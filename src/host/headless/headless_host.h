@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/printer_waiter.h"
+#include "host/printer/printer_waiter.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 

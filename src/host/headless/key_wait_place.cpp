@@ -1,7 +1,7 @@
 #include "host/headless/key_wait_place.h"
 
-#include "host/cp437.h"
 #include "host/headless/headless_host.h"
+#include "pc/cp437.h"
 
 namespace host {
 namespace {
@@ -15,7 +15,9 @@ std::string Trimmed(std::string text) {
   return text.substr(first, last - first + 1);
 }
 
-std::string Quoted(const std::string& pc_text) { return "'" + Cp437ToUtf8(Trimmed(pc_text)) + "'"; }
+std::string Quoted(const std::string& pc_text) {
+  return "'" + pc::Cp437ToUtf8(Trimmed(pc_text)) + "'";
+}
 
 // The first run of cells on a lit background, from the top: a pop-up menu's title bar.
 std::string MenuTitle(const pc::TextVideo& text) {

@@ -1,7 +1,7 @@
 #include "host/headless/pipe_host.h"
 
-#include "host/cp437.h"
 #include "host/headless/key_wait_place.h"
+#include "pc/cp437.h"
 #include "pc/program_end.h"
 
 namespace host {
@@ -24,7 +24,7 @@ void PipeHost::WaitForKey(pc::Machine& machine) {
 }
 
 std::string PipeHost::HostFileName(const std::string& pc_name) const {
-  return file_names_ == FileNames::kUtf8 ? Cp437ToUtf8(pc_name) : pc_name;
+  return file_names_ == FileNames::kUtf8 ? pc::Cp437ToUtf8(pc_name) : pc_name;
 }
 
 }  // namespace host

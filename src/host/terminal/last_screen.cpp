@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "host/cp437.h"
-#include "host/utf8.h"
+#include "pc/cp437.h"
 #include "pc/text_attribute.h"
+#include "pc/utf8.h"
 
 namespace host {
 namespace {
@@ -16,17 +16,17 @@ bool IsBlank(const pc::Cell& cell) {
   return IsBlankGlyph(cell.character) && pc::attribute::BackgroundOf(cell.attribute) == 0;
 }
 
-std::string Sgr(std::uint8_t attribute, const ColourPlan& plan) {
+std::string Sgr(std::uint8_t attribute, const picture::ColourPlan& plan) {
   std::string sgr = "\x1b[0";
   const int foreground = pc::attribute::ForegroundOf(attribute);
   const int background = pc::attribute::BackgroundOf(attribute);
-  if (plan.method == ColourMethod::kMonochrome) {
+  if (plan.method == picture::ColourMethod::kMonochrome) {
     if (background != 0) sgr += ";7";
     if (pc::attribute::IsBright(attribute)) sgr += ";1";
   } else {
     if (plan.colours[static_cast<std::size_t>(foreground)].bold) sgr += ";1";
-    sgr += ";" + SgrColour(plan, foreground, false);
-    sgr += ";" + SgrColour(plan, background, true);
+    sgr += ";" + picture::SgrColour(plan, foreground, false);
+    sgr += ";" + picture::SgrColour(plan, background, true);
   }
   if (pc::attribute::Blinks(attribute)) sgr += ";5";
   return sgr + "m";
@@ -37,13 +37,14 @@ std::string Sgr(std::uint8_t attribute, const ColourPlan& plan) {
 std::string GlyphText(std::uint8_t code, Charset charset) {
   // The PC shows 00h and FFh blank; a plain space needs no font support.
   if (code == 0 || code == 0xFF) return " ";
-  if (charset == Charset::kAscii) return std::string(1, Cp437ToAscii(code));
+  if (charset == Charset::kAscii) return std::string(1, pc::Cp437ToAscii(code));
   std::string out;
-  AppendUtf8(out, Cp437ToUnicode(code));
+  pc::AppendUtf8(out, pc::Cp437ToUnicode(code));
   return out;
 }
 
-std::string LastScreenText(const pc::TextVideo& text, const ColourPlan& plan, Charset charset) {
+std::string LastScreenText(const pc::TextVideo& text, const picture::ColourPlan& plan,
+                           Charset charset) {
   int last_row = -1;
   for (int row = 0; row < pc::TextVideo::kRows; ++row) {
     for (int column = 0; column < pc::TextVideo::kColumns; ++column) {

@@ -98,20 +98,20 @@ bool NamesItermImages(std::string_view name) {
   return Contains(name, "iTerm") || Contains(name, "WezTerm") || Contains(name, "mintty");
 }
 
-GraphicsProtocol FromEnvironment(const EnvironmentReader& environment) {
+picture::GraphicsProtocol FromEnvironment(const EnvironmentReader& environment) {
   const std::string term = Read(environment, "TERM");
   const std::string program = Read(environment, "TERM_PROGRAM");
   if (term == "xterm-kitty" || !Read(environment, "KITTY_WINDOW_ID").empty()) {
-    return GraphicsProtocol::kKitty;
+    return picture::GraphicsProtocol::kKitty;
   }
   if (NamesItermImages(program) || Read(environment, "LC_TERMINAL") == "iTerm2") {
-    return GraphicsProtocol::kIterm;
+    return picture::GraphicsProtocol::kIterm;
   }
   if (term.starts_with("mlterm") || term.starts_with("foot") || term.starts_with("yaft") ||
       term.starts_with("contour") || !Read(environment, "MLTERM").empty()) {
-    return GraphicsProtocol::kSixel;
+    return picture::GraphicsProtocol::kSixel;
   }
-  return GraphicsProtocol::kSymbols;
+  return picture::GraphicsProtocol::kSymbols;
 }
 
 }  // namespace
@@ -144,17 +144,17 @@ bool InsideMultiplexer(const EnvironmentReader& environment) {
          term.starts_with("screen") || term.starts_with("tmux");
 }
 
-GraphicsProtocol ChooseProtocol(const TerminalAnswers* answers,
-                                const EnvironmentReader& environment) {
-  if (InsideMultiplexer(environment)) return GraphicsProtocol::kSymbols;
+picture::GraphicsProtocol ChooseProtocol(const TerminalAnswers* answers,
+                                         const EnvironmentReader& environment) {
+  if (InsideMultiplexer(environment)) return picture::GraphicsProtocol::kSymbols;
   if (answers == nullptr || !answers->device_attributes) return FromEnvironment(environment);
-  if (answers->kitty_graphics) return GraphicsProtocol::kKitty;
+  if (answers->kitty_graphics) return picture::GraphicsProtocol::kKitty;
   if (NamesItermImages(answers->version) ||
-      FromEnvironment(environment) == GraphicsProtocol::kIterm) {
-    return GraphicsProtocol::kIterm;
+      FromEnvironment(environment) == picture::GraphicsProtocol::kIterm) {
+    return picture::GraphicsProtocol::kIterm;
   }
-  if (answers->sixel) return GraphicsProtocol::kSixel;
-  return GraphicsProtocol::kSymbols;
+  if (answers->sixel) return picture::GraphicsProtocol::kSixel;
+  return picture::GraphicsProtocol::kSymbols;
 }
 
 }  // namespace host

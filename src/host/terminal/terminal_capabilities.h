@@ -42,7 +42,7 @@ bool InsideMultiplexer(const EnvironmentReader& environment);
 // terminal that shows them (they have no query), sixels where DA1 lists them, else symbols.
 // Without answers (`answers` nullptr or without DA1) the environment decides the same way
 // from TERM, TERM_PROGRAM and the terminals' own variables. Inside a multiplexer: symbols.
-GraphicsProtocol ChooseProtocol(const TerminalAnswers* answers,
-                                const EnvironmentReader& environment);
+picture::GraphicsProtocol ChooseProtocol(const TerminalAnswers* answers,
+                                         const EnvironmentReader& environment);
 
 }  // namespace host

@@ -14,13 +14,13 @@
 #include <cstring>
 #include <utility>
 
-#include "host/cp437.h"
-#include "host/terminal/picture.h"
 #include "host/terminal/terminal_capabilities.h"
 #include "host/terminal/terminal_query.h"
 #include "host/terminal/terminal_signals.h"
+#include "pc/cp437.h"
 #include "pc/program_end.h"
 #include "pc/text_attribute.h"
+#include "picture/picture.h"
 
 namespace host {
 namespace {
@@ -161,18 +161,18 @@ bool TerminalHost::Start(std::string& error) {
   charset_ = std::strcmp(codeset, "UTF-8") == 0 ? Charset::kUtf8 : Charset::kAscii;
 
   // Without start_color ncurses sends no colour sequence at all, not even the default pair.
-  TerminalColourAbility ability;
+  picture::TerminalColourAbility ability;
   if (options_.colour == ColourSetting::kColour && has_colors() && start_color() == OK) {
     ability.colours = COLORS;
     ability.direct = tigetflag("RGB") > 0;
     ability.can_redefine = can_change_color();
   }
-  colours_ = PlanColours(ability);
+  colours_ = picture::PlanColours(ability);
   std::string release = TerminfoString("sgr0");
-  if (colours_.method != ColourMethod::kMonochrome) release += TerminfoString("op");
-  if (colours_.method == ColourMethod::kRedefined) {
+  if (colours_.method != picture::ColourMethod::kMonochrome) release += TerminfoString("op");
+  if (colours_.method == picture::ColourMethod::kRedefined) {
     for (int colour = 0; colour < 16; ++colour) {
-      const std::uint32_t rgb = kCgaColours[static_cast<std::size_t>(colour)];
+      const std::uint32_t rgb = picture::kCgaColours[static_cast<std::size_t>(colour)];
       // ncurses takes each channel in thousandths.
       const auto channel = [rgb](int shift) {
         return static_cast<int>((rgb >> shift & 0xFF) * 1000 / 255);
@@ -198,13 +198,13 @@ void TerminalHost::AskTerminalWhatItShows() {
   // not know. A protocol forced by KELVORAN_GRAPHICS is not asked about either, so that it
   // costs nothing where no terminal answers (a pseudo-terminal of a script).
   const bool multiplexer = InsideMultiplexer(ReadProcessEnvironment);
-  if (!multiplexer && !linux_console_ && options_.graphics == GraphicsProtocol::kAuto) {
+  if (!multiplexer && !linux_console_ && options_.graphics == picture::GraphicsProtocol::kAuto) {
     const QueryOutcome outcome =
         AskTerminal(options_.input_fd, options_.output_fd, decoder_, pc::RealClock());
     answers_ = outcome.answers;
     held_keys_ = outcome.keys;
   }
-  graphics_ = options_.graphics != GraphicsProtocol::kAuto
+  graphics_ = options_.graphics != picture::GraphicsProtocol::kAuto
                   ? options_.graphics
                   : ChooseProtocol(&answers_, ReadProcessEnvironment);
   // The cell size where the terminal's size in pixels will not tell it: CSI 16 t, or the
@@ -261,7 +261,7 @@ void TerminalHost::PollKeys(pc::Machine& machine) {
 }
 
 std::string TerminalHost::HostFileName(const std::string& pc_name) const {
-  return charset_ == Charset::kUtf8 ? Cp437ToUtf8(pc_name) : pc_name;
+  return charset_ == Charset::kUtf8 ? pc::Cp437ToUtf8(pc_name) : pc_name;
 }
 
 void TerminalHost::Delay(pc::Machine& machine, std::uint32_t delay_ms) {
@@ -478,13 +478,14 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
                     painter_->LastPainted(framebuffer);
   if (same) return;
   if (!painter_) {
-    painter_ = std::make_unique<PicturePainter>(
+    painter_ = std::make_unique<picture::PicturePainter>(
         graphics_,
-        charset_ == Charset::kUtf8 && !linux_console_ ? PicturePainter::Symbols::kUnicodeBlocks
-                                                      : PicturePainter::Symbols::kAscii,
+        charset_ == Charset::kUtf8 && !linux_console_
+            ? picture::PicturePainter::Symbols::kUnicodeBlocks
+            : picture::PicturePainter::Symbols::kAscii,
         colours_,
-        options_.colour == ColourSetting::kMonochrome ? PictureColouring::kMonochrome
-                                                      : PictureColouring::kColour);
+        options_.colour == ColourSetting::kMonochrome ? picture::PictureColouring::kMonochrome
+                                                      : picture::PictureColouring::kColour);
   }
   if (picture_shown_) {
     WriteToTerminal(painter_->Erase());
@@ -498,7 +499,7 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
   refresh();
   std::fflush(curses_->output);
   winsize size{};
-  TerminalGeometry geometry{COLS, LINES, 0, 0};
+  picture::TerminalGeometry geometry{COLS, LINES, 0, 0};
   if (ioctl(options_.output_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
     // Whole cells: xterm counts its border of 2 pixels each side in.
     geometry.cell_width_px = size.ws_xpixel / size.ws_col;
@@ -508,7 +509,7 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
     geometry.cell_width_px = answered_cell_.width_px;
     geometry.cell_height_px = answered_cell_.height_px;
   }
-  if (graphics_ == GraphicsProtocol::kSixel) {
+  if (graphics_ == picture::GraphicsProtocol::kSixel) {
     geometry.max_image_width_px = answers_.max_sixel_width_px;
     geometry.max_image_height_px = answers_.max_sixel_height_px;
   }
@@ -574,7 +575,7 @@ void TerminalHost::PutCell(int row, int column, const pc::Cell& cell) {
   const int background = pc::attribute::BackgroundOf(cell.attribute);
   attr_t attributes = A_NORMAL;
   int pair = 0;
-  if (colours_.method == ColourMethod::kMonochrome) {
+  if (colours_.method == picture::ColourMethod::kMonochrome) {
     if (background != 0) attributes |= A_REVERSE;
     if (pc::attribute::IsBright(cell.attribute)) attributes |= A_BOLD;
   } else {
@@ -584,8 +585,8 @@ void TerminalHost::PutCell(int row, int column, const pc::Cell& cell) {
   if (pc::attribute::Blinks(cell.attribute)) attributes |= A_BLINK;
   wchar_t glyph[2] = {L' ', L'\0'};
   if (cell.character != 0 && cell.character != 0xFF) {
-    glyph[0] = charset_ == Charset::kUtf8 ? static_cast<wchar_t>(Cp437ToUnicode(cell.character))
-                                          : static_cast<wchar_t>(Cp437ToAscii(cell.character));
+    glyph[0] = charset_ == Charset::kUtf8 ? static_cast<wchar_t>(pc::Cp437ToUnicode(cell.character))
+                                          : static_cast<wchar_t>(pc::Cp437ToAscii(cell.character));
   }
   cchar_t drawn;
   setcchar(&drawn, glyph, attributes, 0, &pair);

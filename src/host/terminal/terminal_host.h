@@ -10,19 +10,22 @@
 
 #include "host/host_settings.h"
 #include "host/key_decoder.h"
-#include "host/printer_waiter.h"
-#include "host/terminal/colours.h"
+#include "host/printer/printer_waiter.h"
 #include "host/terminal/last_screen.h"
-#include "host/terminal/picture_geometry.h"
 #include "host/terminal/screen_layout.h"
 #include "host/terminal/terminal_capabilities.h"
 #include "pc/framebuffer.h"
 #include "pc/host.h"
 #include "pc/machine.h"
+#include "picture/colours.h"
+#include "picture/picture_geometry.h"
+
+namespace picture {
+class PicturePainter;
+}  // namespace picture
 
 namespace host {
 
-class PicturePainter;
 class SignalGuard;
 
 // Which terminal to use and how to show graphics on it.
@@ -31,7 +34,7 @@ struct TerminalOptions {
   int output_fd = 1;
   // The terminal type; nullptr takes TERM from the environment.
   const char* terminal_type = nullptr;
-  GraphicsProtocol graphics = GraphicsProtocol::kAuto;
+  picture::GraphicsProtocol graphics = picture::GraphicsProtocol::kAuto;
   ColourSetting colour = ColourSetting::kColour;
 };
 
@@ -113,7 +116,7 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   bool open_ = false;
   std::string start_note_;
 
-  ColourPlan colours_;
+  picture::ColourPlan colours_;
   Charset charset_ = Charset::kUtf8;
   bool linux_console_ = false;
   std::string clear_at_end_;         // a terminal without an alternate screen is cleared at the end
@@ -127,11 +130,12 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   ScreenLayout drawn_layout_;
   std::optional<bool> cursor_visible_;
   std::uint32_t bells_rung_ = 0;
-  std::unique_ptr<PicturePainter> painter_;
+  std::unique_ptr<picture::PicturePainter> painter_;
   bool picture_shown_ = false;
-  GraphicsProtocol graphics_ = GraphicsProtocol::kSymbols;  // the protocol chosen at start-up
-  TerminalAnswers answers_;                                 // what the terminal said
-  CellSize answered_cell_;  // the cell size from the answers; 0 when they gave none
+  picture::GraphicsProtocol graphics_ =
+      picture::GraphicsProtocol::kSymbols;  // the protocol chosen at start-up
+  TerminalAnswers answers_;                 // what the terminal said
+  picture::CellSize answered_cell_;         // the cell size from the answers; 0 when they gave none
 
   KeyDecoder decoder_;
   std::vector<DecodedKey> held_keys_;

@@ -10,7 +10,7 @@
 #include <csignal>
 #include <vector>
 
-#include "host/printer_command_group.h"
+#include "host/printer/printer_command_group.h"
 
 namespace host {
 namespace {

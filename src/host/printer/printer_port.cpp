@@ -1,0 +1,92 @@
+#include "host/printer/printer_port.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "host/printer/printer_buffered_port.h"
+#include "host/printer/printer_probe.h"
+#include "host/printer/printer_sink.h"
+
+namespace host {
+
+std::optional<std::string> ProbePrinterDevice(std::span<const char* const> candidates) {
+  for (const char* path : candidates) {
+    // O_NONBLOCK: an idle printer must not hold up the start of the program.
+    const int fd = open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      close(fd);
+      return std::string(path);
+    }
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting,
+                                                  PrinterWaiter& waiter) {
+  using Kind = PrinterSetting::Kind;
+  const auto port = [&](std::unique_ptr<PrinterSink> sink) {
+    return std::make_unique<BufferedPrinterPort>(std::move(sink), waiter, setting.timeout_ms);
+  };
+  switch (setting.kind) {
+    case Kind::kPath:
+      return port(MakeFileSink(setting.path));
+    case Kind::kCommand:
+      return port(MakeCommandSink(setting.command));
+    case Kind::kTcp:
+      return port(MakeTcpSink(setting.host, setting.port));
+    case Kind::kProbe:
+      if (const std::optional<std::string> device = ProbePrinterDevice(kPrinterDevices)) {
+        return port(MakeFileSink(*device));
+      }
+      return std::make_unique<pc::NoPrinter>(
+          "no printer device could be opened (/dev/usb/lp0, /dev/lp0); set KELVORAN_LPT1 to "
+          "a file, |command or tcp:HOST:PORT to print");
+    case Kind::kNone:
+      break;
+  }
+  return std::make_unique<pc::NoPrinter>(
+      "there is no printer (KELVORAN_LPT1=none); set it to a file, |command or tcp:HOST:PORT "
+      "to print");
+}
+
+bool CheckPrinterPath(const PrinterSetting& setting, std::string& error) {
+  if (setting.kind != PrinterSetting::Kind::kPath) return true;
+  const std::filesystem::path path(setting.path);
+  std::error_code status_error;
+  if (setting.path.starts_with("/dev/")) {
+    const std::filesystem::path folder = path.parent_path();
+    if (std::filesystem::is_directory(path, status_error) ||
+        (std::filesystem::exists(folder, status_error) &&
+         !std::filesystem::is_directory(folder, status_error))) {
+      error = "KELVORAN_LPT1=" + setting.path + ": no such device";
+      return false;
+    }
+    return true;
+  }
+  const bool exists = std::filesystem::exists(path, status_error);
+  if (status_error) {
+    error = "KELVORAN_LPT1=" + setting.path + ": " + status_error.message();
+    return false;
+  }
+  if (exists && std::filesystem::is_directory(path, status_error)) {
+    error = "KELVORAN_LPT1=" + setting.path + " is a folder, not a file to print into";
+    return false;
+  }
+  // A file is appended to; one that is not there yet is made in its folder.
+  std::filesystem::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  const std::filesystem::path& checked = exists ? path : folder;
+  if (access(checked.c_str(), exists ? W_OK : W_OK | X_OK) != 0) {
+    error = "KELVORAN_LPT1=" + setting.path + " cannot be written: " +
+            (exists ? std::string(std::strerror(errno))
+                    : "folder " + folder.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace host

@@ -1,0 +1,106 @@
+#include "picture/hinted_ink.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace picture {
+namespace {
+
+// Screen pixels, inclusive.
+struct Box {
+  int left;
+  int top;
+  int right;
+  int bottom;
+};
+
+Box TextBox(const pc::TextHint& text) {
+  const auto count = static_cast<int>(text.text.size());
+  if (text.direction == pc::TextDirection::kVertical) {
+    return {text.x, text.y, text.x + text.cell_width_px - 1,
+            text.y + count * text.cell_height_px - 1};
+  }
+  return {text.x, text.y, text.x + count * text.cell_width_px - 1,
+          text.y + text.cell_height_px - 1};
+}
+
+Box MarkBox(const pc::MarkHint& mark) {
+  return {mark.x - mark.reach_x, mark.y - mark.reach_y, mark.x + mark.reach_x,
+          mark.y + mark.reach_y};
+}
+
+class Eraser {
+ public:
+  explicit Eraser(const pc::Framebuffer& original)
+      : original_(original), in_box_((original.pixels.size() + 63) / 64, 0) {}
+
+  // Boxes are clipped to the screen; an empty one is left out.
+  void Add(Box box) {
+    box.left = std::max(box.left, 0);
+    box.top = std::max(box.top, 0);
+    box.right = std::min(box.right, original_.width - 1);
+    box.bottom = std::min(box.bottom, original_.height - 1);
+    if (box.left > box.right || box.top > box.bottom) return;
+    boxes_.push_back(box);
+    for (int y = box.top; y <= box.bottom; ++y) {
+      for (int x = box.left; x <= box.right; ++x) {
+        const std::size_t i = Index(x, y);
+        in_box_[i / 64] |= std::uint64_t{1} << (i % 64);
+      }
+    }
+  }
+
+  void EraseInto(pc::Framebuffer& copy) const {
+    for (const Box& box : boxes_) {
+      for (int y = box.top; y <= box.bottom; ++y) {
+        if (RunsOut(box.left - 1, y, -1, 0) || RunsOut(box.right + 1, y, 1, 0)) continue;
+        for (int x = box.left; x <= box.right; ++x) {
+          if (original_.at(x, y) == 0) continue;
+          if (RunsOut(x, box.top - 1, 0, -1) || RunsOut(x, box.bottom + 1, 0, 1)) continue;
+          copy.set(x, y, 0);
+        }
+      }
+    }
+  }
+
+ private:
+  std::size_t Index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(original_.width) +
+           static_cast<std::size_t>(x);
+  }
+
+  // Whether lit pixels run from (x, y) in steps of (dx, dy) through the boxes of other hints
+  // to a lit pixel outside every box: a line that passes a row of marks stays.
+  bool RunsOut(int x, int y, int dx, int dy) const {
+    while (original_.Contains(x, y) && original_.at(x, y) != 0) {
+      const std::size_t i = Index(x, y);
+      if ((in_box_[i / 64] >> (i % 64) & 1) == 0) return true;
+      x += dx;
+      y += dy;
+    }
+    return false;
+  }
+
+  const pc::Framebuffer& original_;
+  std::vector<std::uint64_t> in_box_;  // a bit a pixel: inside a hint's box
+  std::vector<Box> boxes_;
+};
+
+}  // namespace
+
+void CopyWithoutHintedInk(const pc::Framebuffer& framebuffer, pc::Framebuffer& copy) {
+  copy.active = framebuffer.active;
+  copy.width = framebuffer.width;
+  copy.height = framebuffer.height;
+  copy.palette = framebuffer.palette;
+  copy.pixels.assign(framebuffer.pixels.begin(), framebuffer.pixels.end());
+  copy.hints.Clear();
+  Eraser eraser(framebuffer);
+  for (const pc::TextHint& text : framebuffer.hints.texts) eraser.Add(TextBox(text));
+  for (const pc::MarkHint& mark : framebuffer.hints.marks) eraser.Add(MarkBox(mark));
+  eraser.EraseInto(copy);
+}
+
+}  // namespace picture

@@ -1,0 +1,81 @@
+#include "picture/picture.h"
+
+#include <algorithm>
+
+#include "picture/picture_protocols.h"
+
+namespace picture {
+namespace {
+
+bool SameGeometry(const TerminalGeometry& a, const TerminalGeometry& b) {
+  return a.columns == b.columns && a.rows == b.rows && a.cell_width_px == b.cell_width_px &&
+         a.cell_height_px == b.cell_height_px && a.max_image_width_px == b.max_image_width_px &&
+         a.max_image_height_px == b.max_image_height_px;
+}
+
+bool SamePicture(const pc::Framebuffer& a, const pc::Framebuffer& b) {
+  return a.width == b.width && a.height == b.height && a.palette == b.palette &&
+         a.pixels == b.pixels && a.hints == b.hints;
+}
+
+// Black and white: the background (colour number 0) black, every other colour white.
+PicturePalette MonochromePalette() {
+  PicturePalette palette;
+  palette.fill(0xFFFFFF);
+  palette[0] = 0x000000;
+  return palette;
+}
+
+}  // namespace
+
+PicturePainter::PicturePainter(GraphicsProtocol protocol, Symbols symbols, ColourPlan colours,
+                               PictureColouring colouring)
+    : protocol_(ProtocolRow(protocol).protocol),
+      symbols_(symbols),
+      colours_(colours),
+      colouring_(colouring),
+      encoder_(ProtocolRow(protocol).make_encoder()) {}
+
+PicturePainter::~PicturePainter() = default;
+
+std::string PicturePainter::Paint(const pc::Framebuffer& framebuffer,
+                                  const TerminalGeometry& terminal) {
+  const PictureProtocol& row = ProtocolRow(protocol_);
+  const bool cell_known = terminal.cell_width_px > 0 && terminal.cell_height_px > 0;
+  const CellSize cell =
+      cell_known ? CellSize{terminal.cell_width_px, terminal.cell_height_px} : row.unknown_cell;
+  const int max_width_px =
+      terminal.max_image_width_px > 0 ? terminal.max_image_width_px : row.default_max_image_px;
+  const int max_height_px =
+      terminal.max_image_height_px > 0 ? terminal.max_image_height_px : row.default_max_image_px;
+  PictureLimit limit;
+  if (max_width_px > 0) limit.columns = std::max(1, max_width_px / cell.width_px);
+  if (max_height_px > 0) limit.rows = std::max(1, max_height_px / cell.height_px);
+  placement_ = PlacePicture(terminal, limit);
+  if (placement_.rows == 0 || framebuffer.width <= 0 || framebuffer.height <= 0) return {};
+
+  if (!painted_bytes_.empty() && SameGeometry(terminal, painted_for_) &&
+      SamePicture(framebuffer, painted_)) {
+    return painted_bytes_;
+  }
+  const PicturePalette palette =
+      colouring_ == PictureColouring::kMonochrome ? MonochromePalette() : framebuffer.palette;
+  const PictureFrame frame{framebuffer, palette, placement_, cell, symbols_, colours_};
+  painted_bytes_ = encoder_->Encode(frame);
+  // Assigned into the copy of the last picture, whose memory is reused for a picture of the
+  // same size.
+  painted_.width = framebuffer.width;
+  painted_.height = framebuffer.height;
+  painted_.palette = framebuffer.palette;
+  painted_.pixels = framebuffer.pixels;
+  painted_for_ = terminal;
+  return painted_bytes_;
+}
+
+bool PicturePainter::LastPainted(const pc::Framebuffer& framebuffer) const {
+  return !painted_bytes_.empty() && SamePicture(framebuffer, painted_);
+}
+
+std::string PicturePainter::Erase() const { return encoder_->Erase(); }
+
+}  // namespace picture

@@ -1,0 +1,140 @@
+#include "picture/picture_geometry.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace picture {
+namespace {
+
+// A PC monitor's picture is 4 units wide for 3 high, whatever the mode's pixel count.
+constexpr int kMonitorWidthUnits = 4;
+constexpr int kMonitorHeightUnits = 3;
+
+// The source coordinates each target coordinate covers: at least one, so enlarging repeats.
+std::vector<PixelSpan> SourceSpans(int source_size, int target_size) {
+  std::vector<PixelSpan> spans(static_cast<std::size_t>(target_size));
+  for (int t = 0; t < target_size; ++t) {
+    const auto begin = static_cast<int>(static_cast<long long>(t) * source_size / target_size);
+    auto end = static_cast<int>(static_cast<long long>(t + 1) * source_size / target_size);
+    spans[static_cast<std::size_t>(t)] = {begin, std::max(end, begin + 1)};
+  }
+  return spans;
+}
+
+}  // namespace
+
+PicturePlacement PlacePicture(const TerminalGeometry& terminal, PictureLimit limit) {
+  const bool cell_known = terminal.cell_width_px > 0 && terminal.cell_height_px > 0;
+  const long long cell_width = cell_known ? terminal.cell_width_px : kFallbackCellWidthPx;
+  const long long cell_height = cell_known ? terminal.cell_height_px : kFallbackCellHeightPx;
+  // An image that reaches the last row makes the terminal scroll when the cursor moves on
+  // below it, and the whole screen would move up a line.
+  const long long usable_rows = terminal.rows - 1;
+  if (usable_rows <= 0 || terminal.columns <= 0) return {};
+  long long row_limit = usable_rows;
+  long long column_limit = terminal.columns;
+  if (limit.rows > 0) row_limit = std::min<long long>(row_limit, limit.rows);
+  if (limit.columns > 0) column_limit = std::min<long long>(column_limit, limit.columns);
+
+  // Rows first: the tallest picture whose 4:3 width fits; rounding to whole cells keeps the
+  // shape within half a cell.
+  long long rows = row_limit;
+  long long columns =
+      (2 * rows * cell_height * kMonitorWidthUnits + cell_width * kMonitorHeightUnits) /
+      (2 * cell_width * kMonitorHeightUnits);
+  if (columns > column_limit) {
+    columns = column_limit;
+    rows = (2 * columns * cell_width * kMonitorHeightUnits + cell_height * kMonitorWidthUnits) /
+           (2 * cell_height * kMonitorWidthUnits);
+    rows = std::min(rows, row_limit);
+  }
+  if (rows <= 0 || columns <= 0) return {};
+  PicturePlacement placement;
+  placement.rows = static_cast<int>(rows);
+  placement.columns = static_cast<int>(columns);
+  placement.top_row = static_cast<int>((usable_rows - rows) / 2);
+  placement.left_column = static_cast<int>((terminal.columns - columns) / 2);
+  return placement;
+}
+
+LitRowScaler::LitRowScaler(const pc::Framebuffer& framebuffer, int width, int height)
+    : framebuffer_(framebuffer),
+      width_(static_cast<std::size_t>(std::max(width, 0))),
+      columns_(SourceSpans(framebuffer.width, std::max(width, 0))),
+      rows_(SourceSpans(framebuffer.height, std::max(height, 0))),
+      one_per_column_(framebuffer.width <= width),
+      across_(width_) {
+  if (!one_per_column_) return;
+  // Enlarging across, the target pixels of one source pixel are a run: where each begins.
+  target_begin_.assign(static_cast<std::size_t>(framebuffer.width) + 1, width_);
+  for (std::size_t x = width_; x-- > 0;) {
+    target_begin_[static_cast<std::size_t>(columns_[x].begin)] = x;
+  }
+}
+
+bool LitRowScaler::RepeatsRowAbove(int y) const {
+  return y > 0 &&
+         rows_[static_cast<std::size_t>(y)].begin == rows_[static_cast<std::size_t>(y - 1)].begin;
+}
+
+void LitRowScaler::ReduceAcross(int source_y, std::uint8_t* target) const {
+  const std::uint8_t* source =
+      framebuffer_.pixels.data() +
+      static_cast<std::size_t>(source_y) * static_cast<std::size_t>(framebuffer_.width);
+  if (one_per_column_) {
+    // Each source pixel fills the target pixels it covers; a plot is mostly background, so
+    // only lit pixels are written over a blank row.
+    std::fill_n(target, width_, std::uint8_t{0});
+    for (std::size_t x = 0; x + 1 < target_begin_.size(); ++x) {
+      if (source[x] != 0) {
+        std::fill(target + target_begin_[x], target + target_begin_[x + 1], source[x]);
+      }
+    }
+  } else {
+    for (std::size_t x = 0; x < width_; ++x) {
+      target[x] = *std::max_element(source + columns_[x].begin, source + columns_[x].end);
+    }
+  }
+}
+
+void LitRowScaler::Row(int y, std::uint8_t* target) {
+  // The source rows of one target row are reduced across, then the highest of them taken.
+  const PixelSpan span = rows_[static_cast<std::size_t>(y)];
+  ReduceAcross(span.begin, target);
+  for (int source_y = span.begin + 1; source_y < span.end; ++source_y) {
+    ReduceAcross(source_y, across_.data());
+    for (std::size_t x = 0; x < width_; ++x) target[x] = std::max(target[x], across_[x]);
+  }
+}
+
+std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int width,
+                                         int height) {
+  if (width <= 0 || height <= 0) return {};
+  const std::size_t target_width = static_cast<std::size_t>(width);
+  std::vector<std::uint8_t> out(target_width * static_cast<std::size_t>(height), 0);
+  if (framebuffer.width <= 0 || framebuffer.height <= 0) return out;
+  if (framebuffer.width == width && framebuffer.height == height) return framebuffer.pixels;
+  // A target row with the same source rows as the one above is a copy of it (the spans of a
+  // reduction never overlap, so no source row is reduced twice).
+  LitRowScaler scaler(framebuffer, width, height);
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* target = out.data() + static_cast<std::size_t>(y) * target_width;
+    if (scaler.RepeatsRowAbove(y)) {
+      std::copy_n(target - target_width, target_width, target);
+    } else {
+      scaler.Row(y, target);
+    }
+  }
+  return out;
+}
+
+ScaledPixels::ScaledPixels(const pc::Framebuffer& framebuffer, int width, int height) {
+  if (framebuffer.width == width && framebuffer.height == height) {
+    view_ = framebuffer.pixels;
+  } else {
+    scaled_ = ScaleLitPixels(framebuffer, width, height);
+    view_ = scaled_;
+  }
+}
+
+}  // namespace picture

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace prn {
+
+// PNG: a picture per page. PDF: one document of all the pages.
+enum class OutputKind { kPng, kPdf };
+
+// The position of the extension's dot in the file name part of `path`, or npos.
+std::size_t ExtensionDot(const std::string& path);
+
+// The file of page `page_number` (1 for the first) when the first is `first`:
+// plot.png, plot-2.png, plot-3.png.
+std::string PagePath(const std::string& first, int page_number);
+
+}  // namespace prn

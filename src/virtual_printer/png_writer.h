@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "virtual_printer/compression.h"
+#include "virtual_printer/output_file.h"
+#include "virtual_printer/page.h"
+
+namespace prn {
+
+// Writes `page` to `file` as a 1-bit greyscale PNG (ink black, paper white) that records its
+// resolution, so viewers and printers show it at its physical size. Answers an empty string,
+// or the reason it failed.
+std::string WritePng(const Page& page, OutputFile& file, const Compression& compression = {});
+
+}  // namespace prn
