@@ -19,8 +19,9 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(strace locales procps)
   # The terminfo entries of the terminals the sessions are started as (kitty, mlterm, foot).
   packages+=(ncurses-term kitty-terminfo foot-terminfo)
-  # The layout check is pinned to Debian 12's clang-format (14).
-  packages+=(clang-format)
+  # The layout check is pinned to Debian 12's clang-format (14), the static analysis to its
+  # clang-tidy (14).
+  packages+=(clang-format clang-tidy)
   # The manual pages' check (groff-base, man-db) and the package's (dpkg-dev for
   # dpkg-shlibdeps, file for CPack, lintian).
   packages+=(groff-base man-db dpkg-dev file lintian)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors, runs every test and checks the code's layout. With
+# Builds everything with warnings as errors, runs every test, checks the code's layout and runs
+# clang-tidy. With
 # --asan the same in an AddressSanitizer + UndefinedBehaviorSanitizer build (build-asan/).
 # KELVORAN_SKIP_PACKAGE_CHECK=1 leaves out the Debian package's check (scripts/check-package.sh),
 # for runs on a machine that another run's package check may be using.
@@ -20,3 +21,8 @@ if [ "$preset" = ci ] && [ "${KELVORAN_SKIP_PACKAGE_CHECK:-0}" != 1 ]; then
   "$top/scripts/check-package.sh" "$top/build"
 fi
 "$top/scripts/check-format.sh"
+# Static analysis of src/ and tools/ (.clang-tidy), on the normal build's compile database
+# (the same code as the sanitizer build's).
+if [ "$preset" = ci ]; then
+  "$top/scripts/check-tidy.sh" "$top/build"
+fi

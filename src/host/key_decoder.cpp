@@ -331,6 +331,8 @@ void KeyDecoder::Decode(bool force, std::vector<DecodedKey>& keys) {
         sequence.length = rest.size() == 2 && OpensControlString(rest[1]) ? 2 : 1;
       }
       const std::size_t length = sequence.length;
+      // A reply by its marker comes first; one without a marker only once it is no key.
+      // NOLINTNEXTLINE(bugprone-branch-clone)
       if (sequence.kind == SequenceKind::kReply) {
         KeepReply(rest.substr(0, length));
       } else if (length == 1) {
