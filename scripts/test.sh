@@ -25,8 +25,10 @@ if [ "$preset" = ci ]; then
 fi
 # Twice as many tests at once as there are processors, for the same reason. Every test runs
 # under tests/guard/process_guard.cpp, which fails a test that leaves a process running.
+# ctest pads each result line with dots to its longest test name; they are taken out.
 status=0
-ctest --preset "$preset" -j"$(($(nproc) * 2))" || status=$?
+ctest --preset "$preset" -j"$(($(nproc) * 2))" 2>&1 |
+  sed -u -E 's/^( *[0-9]+\/[0-9]+ Test +#[0-9]+: [^ ]+) \.+ /\1 /' || status=$?
 if [ -n "$tidy_pid" ]; then
   wait "$tidy_pid" || status=1
   cat "$tidy_log"
