@@ -3,7 +3,7 @@
 # clang-tidy. With --asan the same in an AddressSanitizer + UndefinedBehaviorSanitizer build
 # (build-asan/), clang-tidy aside (the code it reads is the same).
 # KELVORAN_SKIP_PACKAGE_CHECK=1 leaves out the Debian package's check (scripts/check-package.sh),
-# for runs on a machine that another run's package check may be using.
+# for a quicker run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 preset=ci
@@ -35,7 +35,8 @@ if [ -n "$tidy_pid" ]; then
 fi
 [ "$status" -eq 0 ] || exit "$status"
 
-# The normal build also makes the Debian package, and checks and tries it.
+# The normal build also makes the Debian package, and checks and tries it unpacked in a
+# scratch root (nothing is installed on the machine).
 if [ "$preset" = ci ] && [ "${KELVORAN_SKIP_PACKAGE_CHECK:-0}" != 1 ]; then
   "$top/scripts/check-package.sh" "$top/build"
 fi
