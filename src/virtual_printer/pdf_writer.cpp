@@ -83,7 +83,7 @@ std::string PdfWriter::AddPage(const Page& page) {
 // Deflates the rows straight into the file, a row at a time.
 std::string PdfWriter::ImageData(const Page& page) {
   bool written = true;
-  const std::string failure =
+  std::string failure =
       DeflateRows(page, compression_, [&](const std::uint8_t* bytes, std::size_t count) {
         written = file_.Write(bytes, count);
         return written;
