@@ -64,21 +64,4 @@ after=$(dpkg-query -W -f='${Package} ${Status}\n' 2>/dev/null | awk '/install ok
 # The services of every package this install added (dependencies included) are disabled
 # again: their postinst enables them.
 mapfile -t added < <(comm -13 <(sort <<<"$before") <(sort <<<"$after"))
-for package in "${added[@]}"; do
-  while read -r path; do
-    case $path in
-      /lib/systemd/system/*@.* | /usr/lib/systemd/system/*@.*) ;;
-      /lib/systemd/system/*.service | /lib/systemd/system/*.socket | /lib/systemd/system/*.path | \
-        /usr/lib/systemd/system/*.service | /usr/lib/systemd/system/*.socket | \
-        /usr/lib/systemd/system/*.path)
-        if command -v deb-systemd-helper >/dev/null; then
-          echo "Not enabling the service ${path##*/} of $package"
-          deb-systemd-helper disable "${path##*/}" >/dev/null 2>&1 || true
-        fi
-        ;;
-      /etc/init.d/*)
-        command -v update-rc.d >/dev/null && update-rc.d "${path##*/}" disable >/dev/null 2>&1 || true
-        ;;
-    esac
-  done < <(dpkg-query -L "$package" 2>/dev/null)
-done
+[ ${#added[@]} -eq 0 ] || "$(dirname "$0")/disable-services.sh" "${added[@]}"
