@@ -7,10 +7,7 @@
 set -u
 guard=$(realpath "${1:?usage: process_guard_test.sh PROCESS_GUARD SOURCE_DIR}")
 top=${2:?usage: process_guard_test.sh PROCESS_GUARD SOURCE_DIR}
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/process_guard_test.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/../scripts/script_test_lib.sh"
 # A sleep of a length no other process has, to be found by its command line.
 tag() { echo "3600.$$$1"; }
 running() { pgrep -f "sleep $1" >/dev/null; }
@@ -77,5 +74,4 @@ CMAKE
   fi
 fi
 
-[ "$failures" -eq 0 ] || { echo "process_guard_test: $failures failure(s)"; exit 1; }
-echo "process_guard_test: passed"
+finish

@@ -4,10 +4,7 @@
 # with no C++ file, and fails naming a badly laid out file.
 set -u
 top=${1:?usage: check_format_test.sh SOURCE_DIR}
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/check_format_test.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/script_test_lib.sh"
 
 if ! command -v clang-format-14 >/dev/null && ! clang-format --version 2>/dev/null | grep -q ' 14\.'; then
   echo "skipped: clang-format 14 is missing (scripts/deps.sh --tests)"
@@ -90,5 +87,4 @@ if command -v git >/dev/null; then
   [ "$status" -ne 0 ] || fail "a git tree tracking no file passed: $output"
 fi
 
-[ "$failures" -eq 0 ] || { echo "check_format_test: $failures failure(s)"; exit 1; }
-echo "check_format_test: passed"
+finish

@@ -5,10 +5,7 @@
 # of an installed package that ships a service (cups-daemon), when there is one.
 set -u
 top=${1:?usage: disable_services_test.sh SOURCE_DIR}
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/disable_services_test.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/script_test_lib.sh"
 
 mkdir "$scratch/bin"
 for tool in deb-systemd-helper update-rc.d; do
@@ -50,5 +47,4 @@ else
   echo "cups-daemon is not installed: its real file list is not tried"
 fi
 
-[ "$failures" -eq 0 ] || { echo "disable_services_test: $failures failure(s)"; exit 1; }
-echo "disable_services_test: passed"
+finish
