@@ -24,7 +24,13 @@ def run_once(command, usage_path):
     words = shlex.split(command)
     split = words.index("--")
     words[split:split] = ["-r", usage_path]
-    subprocess.run(words, check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+    # What a command says on standard error (gnuplot warns of its `unknown` terminal every
+    # run) is shown only when the run fails.
+    result = subprocess.run(words, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE)
+    if result.returncode != 0:
+        sys.stderr.write(result.stderr.decode(errors="replace"))
+        raise SystemExit(f"interleaved.py: exit status {result.returncode}: {command}")
     with open(usage_path) as usage:
         wall, user, system, rss = usage.read().split()[-4:]
     return {"wall": float(wall), "cpu": float(user) + float(system), "rss": int(rss)}
