@@ -28,6 +28,35 @@ PicturePalette MonochromePalette() {
 
 }  // namespace
 
+PicturePlan PlanPicture(const TerminalGeometry& terminal, GraphicsProtocol protocol) {
+  const PictureProtocol& row = ProtocolRow(protocol);
+  const bool cell_known = SaneCell(terminal.cell_width_px, terminal.cell_height_px);
+  const CellSize cell =
+      cell_known ? CellSize{terminal.cell_width_px, terminal.cell_height_px} : row.unknown_cell;
+  const bool draws_pixels = row.protocol != GraphicsProtocol::kSymbols;
+  const auto side_limit = [&](int reported) {
+    int side = reported > 0 ? reported : row.default_max_image_px;
+    if (draws_pixels && (side <= 0 || side > kMaxPictureSidePx)) side = kMaxPictureSidePx;
+    return side;
+  };
+  const int max_width_px = side_limit(terminal.max_image_width_px);
+  const int max_height_px = side_limit(terminal.max_image_height_px);
+  PictureLimit limit;
+  if (max_width_px > 0) limit.columns = std::max(1, max_width_px / cell.width_px);
+  if (max_height_px > 0) limit.rows = std::max(1, max_height_px / cell.height_px);
+  // A cell not believed is placed as unknown.
+  TerminalGeometry believed = terminal;
+  if (!cell_known) believed.cell_width_px = believed.cell_height_px = 0;
+  const PicturePlacement placement = PlacePicture(believed, limit);
+  if (draws_pixels && placement.rows == 0) {
+    // Symbols for cells of the usual shape: those of a shape no picture fits are no answer.
+    TerminalGeometry usual_cells = terminal;
+    usual_cells.cell_width_px = usual_cells.cell_height_px = 0;
+    return PlanPicture(usual_cells, GraphicsProtocol::kSymbols);
+  }
+  return {placement, cell, row.protocol};
+}
+
 PicturePainter::PicturePainter(GraphicsProtocol protocol, Symbols symbols, ColourPlan colours,
                                PictureColouring colouring)
     : protocol_(ProtocolRow(protocol).protocol),
@@ -40,18 +69,9 @@ PicturePainter::~PicturePainter() = default;
 
 std::string PicturePainter::Paint(const pc::Framebuffer& framebuffer,
                                   const TerminalGeometry& terminal) {
-  const PictureProtocol& row = ProtocolRow(protocol_);
-  const bool cell_known = terminal.cell_width_px > 0 && terminal.cell_height_px > 0;
-  const CellSize cell =
-      cell_known ? CellSize{terminal.cell_width_px, terminal.cell_height_px} : row.unknown_cell;
-  const int max_width_px =
-      terminal.max_image_width_px > 0 ? terminal.max_image_width_px : row.default_max_image_px;
-  const int max_height_px =
-      terminal.max_image_height_px > 0 ? terminal.max_image_height_px : row.default_max_image_px;
-  PictureLimit limit;
-  if (max_width_px > 0) limit.columns = std::max(1, max_width_px / cell.width_px);
-  if (max_height_px > 0) limit.rows = std::max(1, max_height_px / cell.height_px);
-  placement_ = PlacePicture(terminal, limit);
+  const PicturePlan plan = PlanPicture(terminal, protocol_);
+  placement_ = plan.placement;
+  const CellSize cell = plan.cell;
   if (placement_.rows == 0 || framebuffer.width <= 0 || framebuffer.height <= 0) return {};
 
   if (!painted_bytes_.empty() && SameGeometry(terminal, painted_for_) &&
@@ -61,7 +81,12 @@ std::string PicturePainter::Paint(const pc::Framebuffer& framebuffer,
   const PicturePalette palette =
       colouring_ == PictureColouring::kMonochrome ? MonochromePalette() : framebuffer.palette;
   const PictureFrame frame{framebuffer, palette, placement_, cell, symbols_, colours_};
-  painted_bytes_ = encoder_->Encode(frame);
+  if (plan.drawn_in == protocol_) {
+    painted_bytes_ = encoder_->Encode(frame);
+  } else {
+    if (!symbols_encoder_) symbols_encoder_ = MakeSymbolsEncoder();
+    painted_bytes_ = symbols_encoder_->Encode(frame);
+  }
   // Assigned into the copy of the last picture, whose memory is reused for a picture of the
   // same size.
   painted_.width = framebuffer.width;
