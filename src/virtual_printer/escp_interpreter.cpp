@@ -87,7 +87,7 @@ class EscpPrinter final : public StreamPrinter {
   EscpPrinter(ByteStream& stream, std::size_t start, const RenderOptions& options,
               const PageSink& sink)
       : StreamPrinter(stream, start, options, sink),
-        sheet_length_(static_cast<long>(options.paper.height_inch * kYUnitsPerInch + 0.5)),
+        sheet_length_(std::lround(options.paper.height_inch * kYUnitsPerInch)),
         turned_line_(static_cast<long>(
             (std::max(options.paper.width_inch, options.paper.height_inch) - kLeftEdgeInch) *
             kXUnitsPerInch)),
