@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +29,19 @@ std::optional<std::string> ProbePrinterDevice(std::span<const char* const> candi
   return std::nullopt;
 }
 
+namespace {
+
+// The print server's look-ups before the screen appears wait at most this long (or the
+// printer's time-out, if shorter): a server that does not answer must not hold up the start.
+// What they could not find out, the first print asks again, with the whole time-out.
+constexpr std::uint32_t kLongestStartUpLookUpMs = 5000;
+
+std::uint32_t StartUpLookUpMs(const PrinterSetting& setting) {
+  return std::min(setting.timeout_ms, kLongestStartUpLookUpMs);
+}
+
+}  // namespace
+
 std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting,
                                                   PrinterWaiter& waiter) {
   using Kind = PrinterSetting::Kind;
@@ -42,24 +56,25 @@ std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting,
     case Kind::kTcp:
       return port(MakeTcpSink(setting.host, setting.port));
     case Kind::kQueue:
-      if (!setting.queue.empty()) return port(MakeQueueSink(setting.queue, setting.timeout_ms));
-      if (const std::optional<std::string> queue = DefaultQueue(setting.timeout_ms)) {
-        return port(MakeQueueSink(*queue, setting.timeout_ms));
+      if (!setting.queue.empty())
+        return port(MakeQueueSink(setting.queue, StartUpLookUpMs(setting)));
+      if (const std::optional<std::string> queue = DefaultQueue(StartUpLookUpMs(setting))) {
+        return port(MakeQueueSink(*queue, StartUpLookUpMs(setting)));
       }
       return std::make_unique<pc::NoPrinter>(
-          "lp: there is no default print queue; printers here: " + QueueList(setting.timeout_ms) +
-          "; set KELVORAN_LPT1=lp:QUEUE to print on one");
+          "lp: there is no default print queue; printers here: " +
+          QueueList(StartUpLookUpMs(setting)) + "; set KELVORAN_LPT1=lp:QUEUE to print on one");
     case Kind::kProbe:
       if (const std::optional<std::string> device = ProbePrinterDevice(kPrinterDevices)) {
         return port(MakeFileSink(*device));
       }
-      if (const std::optional<std::string> queue = DefaultQueue(setting.timeout_ms)) {
-        return port(MakeQueueSink(*queue, setting.timeout_ms));
+      if (const std::optional<std::string> queue = DefaultQueue(StartUpLookUpMs(setting))) {
+        return port(MakeQueueSink(*queue, StartUpLookUpMs(setting)));
       }
       return std::make_unique<pc::NoPrinter>(
           "no printer device could be opened (/dev/usb/lp0, /dev/lp0) and there is no default "
           "print queue; printers here: " +
-          QueueList(setting.timeout_ms) +
+          QueueList(StartUpLookUpMs(setting)) +
           "; set KELVORAN_LPT1 to lp:QUEUE, a file, |command or tcp:HOST:PORT");
     case Kind::kNone:
       break;
@@ -81,7 +96,7 @@ bool CheckPrinterPath(const PrinterSetting& setting, std::string& error) {
   // A print queue's name given as it is would be a file of that name in the current folder.
   if (setting.path.find('/') == std::string::npos &&
       !std::filesystem::exists(std::filesystem::symlink_status(path, status_error)) &&
-      LookUpQueue(setting.path, setting.timeout_ms).exists) {
+      LookUpQueue(setting.path, StartUpLookUpMs(setting)).exists) {
     error = "KELVORAN_LPT1=" + EscapedForMessage(setting.path) +
             " would print into a file of that name, but it is a print queue's: did you mean lp:" +
             EscapedForMessage(setting.path) + "?";

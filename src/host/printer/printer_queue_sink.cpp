@@ -69,7 +69,7 @@ class QueueSink final : public PrinterSink {
   std::string Abandon() override {
     Stop();
     job_.clear();
-    if (job_number_ == 0) return "nothing of the job was printed";
+    if (job_number_ == 0) return "nothing of it reached the print queue";
     const int job = std::exchange(job_number_, 0);
     return CancelJob(queue_, job, timeout_ms())
                ? "job " + std::to_string(job) + " was cancelled"
@@ -211,8 +211,8 @@ class QueueSink final : public PrinterSink {
 
 }  // namespace
 
-std::unique_ptr<PrinterSink> MakeQueueSink(std::string queue, std::uint32_t timeout_ms) {
-  QueueFacts facts = LookUpQueue(queue, timeout_ms);
+std::unique_ptr<PrinterSink> MakeQueueSink(std::string queue, std::uint32_t lookup_ms) {
+  QueueFacts facts = LookUpQueue(queue, lookup_ms);
   std::optional<prn::Paper> paper = prn::PaperNamed(facts.media);
   if (!paper) paper = prn::MachinePaper(ReadProcessEnvironment).paper;
   return std::make_unique<QueueSink>(std::move(queue), std::move(facts), *paper);

@@ -98,9 +98,9 @@ std::unique_ptr<PrinterSink> MakeFileSink(std::string path);
 std::unique_ptr<PrinterSink> MakeCommandSink(std::string command);
 // A raw TCP connection for each job, as network printers take on port 9100.
 std::unique_ptr<PrinterSink> MakeTcpSink(std::string host, int port);
-// A print queue of CUPS, looked up now (waiting at most `timeout_ms` for the server): each job
+// A print queue of CUPS, looked up now (waiting at most `lookup_ms` for the server): each job
 // is played by the virtual printer into a PDF at true size on the queue's paper and printed
 // there as one job. A queue that does not exist fails the first job that starts.
-std::unique_ptr<PrinterSink> MakeQueueSink(std::string queue, std::uint32_t timeout_ms);
+std::unique_ptr<PrinterSink> MakeQueueSink(std::string queue, std::uint32_t lookup_ms);
 
 }  // namespace host
