@@ -28,13 +28,19 @@ PicturePalette MonochromePalette() {
 
 }  // namespace
 
+const char* const PicturePainter::kTooSmallNote =
+    "Too small to read the plot's texts in pixels: shown in characters. A larger window or "
+    "smaller font shows it in pixels.";
+
 PicturePainter::PicturePainter(GraphicsProtocol protocol, Symbols symbols, ColourPlan colours,
                                PictureColouring colouring)
     : protocol_(ProtocolRow(protocol).protocol),
       symbols_(symbols),
       colours_(colours),
       colouring_(colouring),
-      encoder_(ProtocolRow(protocol).make_encoder()) {}
+      encoder_(ProtocolRow(protocol).make_encoder()),
+      symbols_encoder_(MakeSymbolsEncoder()),
+      painted_by_(encoder_.get()) {}
 
 PicturePainter::~PicturePainter() = default;
 
@@ -60,8 +66,22 @@ std::string PicturePainter::Paint(const pc::Framebuffer& framebuffer,
   }
   const PicturePalette palette =
       colouring_ == PictureColouring::kMonochrome ? MonochromePalette() : framebuffer.palette;
-  const PictureFrame frame{framebuffer, palette, placement_, cell, symbols_, colours_};
-  painted_bytes_ = encoder_->Encode(frame);
+  PictureFrame frame{framebuffer, palette, placement_, cell, symbols_, colours_};
+  painted_by_ = encoder_.get();
+  note_.clear();
+  glyph_scale_ = 0;
+  const ImageSize image = encoder_->Image(placement_, cell);
+  if (image.width_px > 0 && image.height_px > 0) {
+    hinted_.Make(framebuffer, image.width_px, image.height_px);
+    if (hinted_.crowded()) {
+      painted_by_ = symbols_encoder_.get();
+      note_ = kTooSmallNote;
+    } else {
+      frame.pixels = hinted_.pixels();
+      glyph_scale_ = hinted_.glyph_scale();
+    }
+  }
+  painted_bytes_ = painted_by_->Encode(frame);
   // Assigned into the copy of the last picture, whose memory is reused for a picture of the
   // same size.
   painted_.width = framebuffer.width;
@@ -76,6 +96,6 @@ bool PicturePainter::LastPainted(const pc::Framebuffer& framebuffer) const {
   return !painted_bytes_.empty() && SamePicture(framebuffer, painted_);
 }
 
-std::string PicturePainter::Erase() const { return encoder_->Erase(); }
+std::string PicturePainter::Erase() const { return painted_by_->Erase(); }
 
 }  // namespace picture

@@ -514,6 +514,10 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
     geometry.max_image_height_px = answers_.max_sixel_height_px;
   }
   WriteToTerminal(painter_->Paint(framebuffer, geometry));
+  // Why the picture is not what the terminal could show, below it while it is shown.
+  if (!painter_->note().empty()) {
+    WriteLastRow(painter_->note().substr(0, static_cast<std::size_t>(std::max(COLS - 1, 0))));
+  }
   picture_shown_ = true;
   request_shown_ = false;
   full_redraw_ = false;
