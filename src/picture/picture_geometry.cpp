@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace picture {
 namespace {
@@ -19,6 +20,37 @@ std::vector<PixelSpan> SourceSpans(int source_size, int target_size) {
     spans[static_cast<std::size_t>(t)] = {begin, std::max(end, begin + 1)};
   }
   return spans;
+}
+
+constexpr std::size_t kWordBytes = 8;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+std::uint64_t LoadWord(const std::uint8_t* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The higher of each pair of bytes of two words, for bytes under 128 (colour numbers): a
+// byte of a with its top bit set, less the byte of b, keeps that bit where a >= b, and no
+// borrow reaches the next byte.
+std::uint64_t HigherBytes(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t a_not_less = (((a | kHighBits) - b) & kHighBits) >> 7;
+  const std::uint64_t mask = a_not_less * 0xFF;
+  return (a & mask) | (b & ~mask);
+}
+
+// Raises each byte of `row` to the one of `source` where that is higher; a plot is mostly
+// background, and a word of it changes nothing.
+void RaiseRow(std::uint8_t* row, const std::uint8_t* source, std::size_t width) {
+  std::size_t x = 0;
+  for (; x + kWordBytes <= width; x += kWordBytes) {
+    const std::uint64_t lit = LoadWord(source + x);
+    if (lit == 0) continue;
+    const std::uint64_t higher = HigherBytes(LoadWord(row + x), lit);
+    std::memcpy(row + x, &higher, sizeof higher);
+  }
+  for (; x < width; ++x) row[x] = std::max(row[x], source[x]);
 }
 
 }  // namespace
@@ -63,7 +95,7 @@ LitRowScaler::LitRowScaler(const pc::Framebuffer& framebuffer, int width, int he
       columns_(SourceSpans(framebuffer.width, std::max(width, 0))),
       rows_(SourceSpans(framebuffer.height, std::max(height, 0))),
       one_per_column_(framebuffer.width <= width),
-      across_(width_) {
+      down_(static_cast<std::size_t>(framebuffer.width)) {
   if (!one_per_column_) return;
   // Enlarging across, the target pixels of one source pixel are a run: where each begins.
   target_begin_.assign(static_cast<std::size_t>(framebuffer.width) + 1, width_);
@@ -77,10 +109,12 @@ bool LitRowScaler::RepeatsRowAbove(int y) const {
          rows_[static_cast<std::size_t>(y)].begin == rows_[static_cast<std::size_t>(y - 1)].begin;
 }
 
-void LitRowScaler::ReduceAcross(int source_y, std::uint8_t* target) const {
-  const std::uint8_t* source =
-      framebuffer_.pixels.data() +
-      static_cast<std::size_t>(source_y) * static_cast<std::size_t>(framebuffer_.width);
+const std::uint8_t* LitRowScaler::SourceRow(int source_y) const {
+  return framebuffer_.pixels.data() +
+         static_cast<std::size_t>(source_y) * static_cast<std::size_t>(framebuffer_.width);
+}
+
+void LitRowScaler::ReduceAcross(const std::uint8_t* source, std::uint8_t* target) const {
   if (one_per_column_) {
     // Each source pixel fills the target pixels it covers; a plot is mostly background, so
     // only lit pixels are written over a blank row.
@@ -98,13 +132,20 @@ void LitRowScaler::ReduceAcross(int source_y, std::uint8_t* target) const {
 }
 
 void LitRowScaler::Row(int y, std::uint8_t* target) {
-  // The source rows of one target row are reduced across, then the highest of them taken.
   const PixelSpan span = rows_[static_cast<std::size_t>(y)];
-  ReduceAcross(span.begin, target);
-  for (int source_y = span.begin + 1; source_y < span.end; ++source_y) {
-    ReduceAcross(source_y, across_.data());
-    for (std::size_t x = 0; x < width_; ++x) target[x] = std::max(target[x], across_[x]);
+  if (span.end - span.begin == 1) {
+    ReduceAcross(SourceRow(span.begin), target);
+    return;
   }
+  // Each target pixel takes the highest of its source rectangle: the source rows are first
+  // taken down to one, the highest of each column, eight at a time, which is then reduced
+  // across once.
+  const std::size_t source_width = static_cast<std::size_t>(framebuffer_.width);
+  std::copy_n(SourceRow(span.begin), source_width, down_.data());
+  for (int source_y = span.begin + 1; source_y < span.end; ++source_y) {
+    RaiseRow(down_.data(), SourceRow(source_y), source_width);
+  }
+  ReduceAcross(down_.data(), target);
 }
 
 std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int width,
