@@ -26,37 +26,41 @@ struct Box {
   Box Moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
 };
 
-// How many lit pixels any box of a picture holds, in constant time: the counts of every
-// rectangle from the top-left corner.
-class LitCounts {
+// Which pixels of a picture are lit, a bit each (a picture of 640 x 480 in 38 KB), to ask
+// of a box whether it holds any.
+class LitPixels {
  public:
-  LitCounts(std::span<const std::uint8_t> pixels, int width, int height)
-      : width_(static_cast<std::size_t>(width) + 1),
-        sums_(width_ * (static_cast<std::size_t>(height) + 1), 0) {
-    for (int y = 0; y < height; ++y) {
-      int row = 0;
-      const std::uint8_t* line = pixels.data() + static_cast<std::size_t>(y) * (width_ - 1);
-      for (int x = 0; x < width; ++x) {
-        row += line[x] != 0;
-        at(x + 1, y + 1) = at(x + 1, y) + row;
+  LitPixels(std::span<const std::uint8_t> pixels, int width, int height)
+      : words_per_row_((static_cast<std::size_t>(width) + 63) / 64),
+        bits_(words_per_row_ * static_cast<std::size_t>(height), 0) {
+    const auto columns = static_cast<std::size_t>(width);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+      const std::uint8_t* line = pixels.data() + y * columns;
+      std::uint64_t* row = bits_.data() + y * words_per_row_;
+      for (std::size_t x = 0; x < columns; ++x) {
+        if (line[x] != 0) row[x / 64] |= std::uint64_t{1} << (x % 64);
       }
     }
   }
   // `box` lies inside the picture.
-  int In(const Box& box) const {
-    return at(box.right + 1, box.bottom + 1) - at(box.left, box.bottom + 1) -
-           at(box.right + 1, box.top) + at(box.left, box.top);
+  bool AnyIn(const Box& box) const {
+    const auto first = static_cast<std::size_t>(box.left);
+    const auto last = static_cast<std::size_t>(box.right);
+    for (int y = box.top; y <= box.bottom; ++y) {
+      const std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * words_per_row_;
+      for (std::size_t word = first / 64; word <= last / 64; ++word) {
+        std::uint64_t bits = row[word];
+        if (word == first / 64) bits &= ~std::uint64_t{0} << (first % 64);
+        if (word == last / 64 && last % 64 != 63) bits &= (std::uint64_t{1} << (last % 64 + 1)) - 1;
+        if (bits != 0) return true;
+      }
+    }
+    return false;
   }
 
  private:
-  std::size_t Index(int x, int y) const {
-    return static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(x);
-  }
-  int& at(int x, int y) { return sums_[Index(x, y)]; }
-  int at(int x, int y) const { return sums_[Index(x, y)]; }
-
-  std::size_t width_;
-  std::vector<int> sums_;
+  std::size_t words_per_row_;
+  std::vector<std::uint64_t> bits_;
 };
 
 struct Scale {
@@ -258,7 +262,7 @@ void HintedPicture::Make(const pc::Framebuffer& framebuffer, int width, int heig
   CopyWithoutHintedInk(framebuffer, without_hinted_ink_);
   scaled_ = ScaleLitPixels(without_hinted_ink_, width, height);
   view_ = scaled_;
-  const LitCounts lines(scaled_, width, height);
+  const LitPixels lines(scaled_, width, height);
   const Box picture{0, 0, width - 1, height - 1};
   const auto inside = [&picture](const Box& box) {
     return box.left >= picture.left && box.top >= picture.top && box.right <= picture.right &&
@@ -296,7 +300,7 @@ void HintedPicture::Make(const pc::Framebuffer& framebuffer, int width, int heig
       const Box box = anchored.Moved(move.first, move.second);
       if (!apart(box)) continue;
       if (apart_only == nullptr) apart_only = &move;
-      if (lines.In(box) == 0) {
+      if (!lines.AnyIn(box)) {
         chosen = &move;
         break;
       }

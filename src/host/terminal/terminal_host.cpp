@@ -25,6 +25,12 @@
 namespace host {
 namespace {
 
+bool SameGeometry(const picture::TerminalGeometry& a, const picture::TerminalGeometry& b) {
+  return a.columns == b.columns && a.rows == b.rows && a.cell_width_px == b.cell_width_px &&
+         a.cell_height_px == b.cell_height_px && a.max_image_width_px == b.max_image_width_px &&
+         a.max_image_height_px == b.max_image_height_px;
+}
+
 // The entry a terminal of xterm's family without one of its own is drawn with.
 constexpr const char* kXtermStandIn = "xterm-256color";
 
@@ -397,8 +403,8 @@ void TerminalHost::PrinterIdle() {
   printer_notice_shown_ = false;
   if (!open_) return;
   WriteLastRow("");
-  // The text screen may reach the last row: it is drawn whole at the next refresh.
-  if (!picture_shown_) full_redraw_ = true;
+  // The text screen may reach the last row: ncurses draws it again at the next refresh.
+  if (!picture_shown_) wredrawln(stdscr, LINES - 1, 1);
 }
 
 void TerminalHost::ShowPrinterNotice() {
@@ -474,8 +480,9 @@ void TerminalHost::ShowRequest(const ScreenLayout& layout) {
 }
 
 void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
+  const picture::TerminalGeometry geometry = PictureGeometry();
   const bool same = picture_shown_ && !full_redraw_ && !request_shown_ && painter_ &&
-                    painter_->LastPainted(framebuffer);
+                    painter_->LastPainted(framebuffer) && SameGeometry(geometry, shown_for_);
   if (same) return;
   if (!painter_) {
     painter_ = std::make_unique<picture::PicturePainter>(
@@ -487,17 +494,46 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
         options_.colour == ColourSetting::kMonochrome ? picture::PictureColouring::kMonochrome
                                                       : picture::PictureColouring::kColour);
   }
-  if (picture_shown_) {
-    WriteToTerminal(painter_->Erase());
+  if (full_redraw_ || request_shown_) {
+    // The terminal may show anything (a resize reflows it): every cell is blanked, once, and
+    // ncurses told the screen is blank.
+    if (picture_shown_) WriteToTerminal(painter_->Erase());
     BlankTerminal();
+    erase();
+    clearok(curscr, TRUE);
+  } else if (picture_shown_) {
+    // A new picture where the last one was covers it whole; one placed elsewhere leaves
+    // the last one's cells to blank.
+    WriteToTerminal(painter_->Erase());
+    if (!SameGeometry(geometry, shown_for_)) BlankPicture();
+  } else {
+    // Only the PC's screen holds text: ncurses blanks its cells alone.
+    const ScreenLayout& layout = drawn_layout_;
+    for (int row = 0; row < pc::TextVideo::kRows; ++row) {
+      mvhline(layout.top_row + row, layout.left_column, ' ', pc::TextVideo::kColumns);
+    }
+    cells_stale_ = true;
   }
-  // The terminal is cleared through ncurses, so that it knows the screen is blank, and its
-  // output flushed before the picture's bytes go straight to the terminal.
-  erase();
-  clearok(curscr, TRUE);
+  // The output flushed before the picture's bytes go straight to the terminal.
   SetCursorVisible(false);
   refresh();
   std::fflush(curses_->output);
+  const std::string bytes = painter_->Paint(framebuffer, geometry);
+  if (note_shown_ && painter_->note().empty()) WriteLastRow("");
+  note_shown_ = false;
+  WriteToTerminal(bytes);
+  // Why the picture is not what the terminal could show, below it while it is shown.
+  if (!painter_->note().empty()) {
+    WriteLastRow(painter_->note().substr(0, static_cast<std::size_t>(std::max(COLS - 1, 0))));
+    note_shown_ = true;
+  }
+  shown_for_ = geometry;
+  picture_shown_ = true;
+  request_shown_ = false;
+  full_redraw_ = false;
+}
+
+picture::TerminalGeometry TerminalHost::PictureGeometry() const {
   winsize size{};
   picture::TerminalGeometry geometry{COLS, LINES, 0, 0};
   if (ioctl(options_.output_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
@@ -513,14 +549,24 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
     geometry.max_image_width_px = answers_.max_sixel_width_px;
     geometry.max_image_height_px = answers_.max_sixel_height_px;
   }
-  WriteToTerminal(painter_->Paint(framebuffer, geometry));
-  // Why the picture is not what the terminal could show, below it while it is shown.
-  if (!painter_->note().empty()) {
-    WriteLastRow(painter_->note().substr(0, static_cast<std::size_t>(std::max(COLS - 1, 0))));
+  return geometry;
+}
+
+void TerminalHost::BlankPicture() {
+  // ncurses knows nothing of the picture's cells, and a clear-screen sequence leaves sixels
+  // behind in most terminals: each cell of the picture is written with a blank instead.
+  std::fflush(curses_->output);
+  const picture::PicturePlacement& placement = painter_->placement();
+  std::string blank = "\x1b[0m";
+  const std::string row_of_blanks(static_cast<std::size_t>(std::max(placement.columns, 0)), ' ');
+  for (int row = placement.top_row; row < placement.top_row + placement.rows; ++row) {
+    blank += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(placement.left_column + 1) +
+             "H" + row_of_blanks;
   }
-  picture_shown_ = true;
-  request_shown_ = false;
-  full_redraw_ = false;
+  if (note_shown_) blank += "\x1b[" + std::to_string(LINES) + ";1H\x1b[K";
+  note_shown_ = false;
+  blank += "\x1b[H";
+  WriteToTerminal(blank);
 }
 
 void TerminalHost::BlankTerminal() {
@@ -537,19 +583,24 @@ void TerminalHost::BlankTerminal() {
 }
 
 void TerminalHost::ErasePicture() {
-  if (painter_) WriteToTerminal(painter_->Erase());
-  BlankTerminal();
+  if (painter_) {
+    WriteToTerminal(painter_->Erase());
+    BlankPicture();
+  }
   picture_shown_ = false;
-  full_redraw_ = true;  // every cell written again covers what is left of the image
+  // ncurses believes the screen blank, as it now is: every cell of the PC's screen is written
+  // again, and nothing else.
+  cells_stale_ = true;
 }
 
 void TerminalHost::DrawText(const pc::TextVideo& text, const ScreenLayout& layout) {
-  const bool full = full_redraw_ || request_shown_ || layout.top_row != drawn_layout_.top_row ||
-                    layout.left_column != drawn_layout_.left_column;
-  if (full) {
+  const bool clear = full_redraw_ || request_shown_ || layout.top_row != drawn_layout_.top_row ||
+                     layout.left_column != drawn_layout_.left_column;
+  if (clear) {
     erase();
     clearok(curscr, TRUE);
   }
+  const bool full = clear || cells_stale_;
   for (int row = 0; row < pc::TextVideo::kRows; ++row) {
     for (int column = 0; column < pc::TextVideo::kColumns; ++column) {
       const std::size_t index = static_cast<std::size_t>(row * pc::TextVideo::kColumns + column);
@@ -570,6 +621,7 @@ void TerminalHost::DrawText(const pc::TextVideo& text, const ScreenLayout& layou
   wnoutrefresh(stdscr);
   doupdate();
   full_redraw_ = false;
+  cells_stale_ = false;
   request_shown_ = false;
   drawn_layout_ = layout;
 }
