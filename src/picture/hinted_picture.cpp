@@ -168,8 +168,7 @@ class Canvas {
   }
 
   // Only the pixels the plot drew: a mark cut at the edge of the plot's window stays cut.
-  void Mark(const pc::Framebuffer& drawn, const pc::MarkHint& mark, Scale scale,
-            int glyph_scale) {
+  void Mark(const pc::Framebuffer& drawn, const pc::MarkHint& mark, Scale scale, int glyph_scale) {
     // The centre pixel's middle, scaled; the mark's pixels become blocks of the glyph scale.
     const int centre_x = static_cast<int>((mark.x + 0.5) * scale.x) - (glyph_scale - 1) / 2;
     const int centre_y = static_cast<int>((mark.y + 0.5) * scale.y) - (glyph_scale - 1) / 2;
@@ -271,8 +270,7 @@ void HintedPicture::Make(const pc::Framebuffer& framebuffer, int width, int heig
   const int glyph_px = pc::kGlyphSize * glyph_scale_;
   const std::vector<std::pair<int, int>> moves_across =
       Moves(glyph_px, pc::TextDirection::kHorizontal);
-  const std::vector<std::pair<int, int>> moves_down =
-      Moves(glyph_px, pc::TextDirection::kVertical);
+  const std::vector<std::pair<int, int>> moves_down = Moves(glyph_px, pc::TextDirection::kVertical);
 
   for (const pc::TextHint& hint : framebuffer.hints.texts) {
     PlacedText text = AnchoredText(hint, scale, glyph_scale_);

@@ -81,10 +81,9 @@ Decoded DecodePicture(GraphicsProtocol protocol, const std::string& bytes) {
     return decoded;
   }
   std::string keys;
-  const picture_test::PngImage image =
-      picture_test::DecodePng(protocol == GraphicsProtocol::kKitty
-                                  ? picture_test::KittyFile(bytes, keys)
-                                  : picture_test::ItermFile(bytes, keys));
+  const picture_test::PngImage image = picture_test::DecodePng(
+      protocol == GraphicsProtocol::kKitty ? picture_test::KittyFile(bytes, keys)
+                                           : picture_test::ItermFile(bytes, keys));
   EXPECT_EQ(image.error, "");
   decoded.width = image.width;
   decoded.height = image.height;
@@ -171,11 +170,11 @@ void ExpectReadable(const pc::Framebuffer& plot, const char* plot_name, int smal
     for (const pc::TextHint& hint : plot.hints.texts) {
       const std::size_t first = hint.text.find_first_not_of(' ');
       if (first == std::string::npos) continue;
-      const std::string text =
-          hint.text.substr(first, hint.text.find_last_not_of(' ') - first + 1);
+      const std::string text = hint.text.substr(first, hint.text.find_last_not_of(' ') - first + 1);
       const bool across = hint.direction == pc::TextDirection::kHorizontal;
       const int length_px = static_cast<int>(text.size()) * pc::kGlyphSize;
-      const double middle_x = hint.x + static_cast<double>(first) * 8.0 + (across ? length_px : 8) / 2.0;
+      const double middle_x =
+          hint.x + static_cast<double>(first) * 8.0 + (across ? length_px : 8) / 2.0;
       const double middle_y = hint.y + (across ? 8 : length_px) / 2.0;
       const int half_x = (across ? length_px : 8) * scale / 2;
       const int half_y = (across ? 8 : length_px) * scale / 2;
@@ -259,10 +258,9 @@ TEST(HintedPicturesSession, IrisPlotReadsAtEveryTerminalsSize) {
 
 TEST(HintedPicturesSession, ExponentTickNumbersReadAtEveryTerminalsSize) {
   const pc::Framebuffer plot = ExponentPlot();
-  const bool exponent = std::any_of(plot.hints.texts.begin(), plot.hints.texts.end(),
-                                    [](const pc::TextHint& hint) {
-                                      return hint.text.find("E+0") != std::string::npos;
-                                    });
+  const bool exponent = std::any_of(
+      plot.hints.texts.begin(), plot.hints.texts.end(),
+      [](const pc::TextHint& hint) { return hint.text.find("E+0") != std::string::npos; });
   ASSERT_TRUE(exponent);
   // At 414 x 312 its tick numbers of eight characters and the vertical label need more room
   // left of the axis than there is (TooSmallPicturesAreShownAsSymbols).

@@ -129,7 +129,7 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
 
   // What the terminal shows now.
   std::array<pc::Cell, pc::TextVideo::kColumns * pc::TextVideo::kRows> drawn_{};
-  bool full_redraw_ = true;  // what the terminal shows is unknown: clear it all
+  bool full_redraw_ = true;   // what the terminal shows is unknown: clear it all
   bool cells_stale_ = false;  // the PC's cells are blank on the terminal: write each again
   bool request_shown_ = false;
   ScreenLayout drawn_layout_;
