@@ -1,8 +1,10 @@
 // Which deflate the kitty and iTerm2 pictures should use: the scan lines of the real iris plot
 // (as the painter makes them, texts and marks drawn again) at the picture sizes of terminals of
-// 80 x 25, 132 x 43 and 200 x 60 cells of 10 x 20 pixels, compressed by our own deflate, by
-// zlib at level 1 and by zlib's run-length strategy (Z_RLE). Each reports the bytes it makes;
-// bench/README.md turns them into the time to show the picture over a 10 Mbit/s link.
+// 80 x 25, 132 x 43 and 200 x 60 cells of 10 x 20 pixels, compressed by the deflate in use
+// (DeflateScanLines: zlib's run-length strategy since it was chosen so; a deflate of our own
+// before, measured at commit 4a636d9), by zlib at level 1 and by zlib's run-length strategy
+// (Z_RLE). Each reports the bytes it makes; bench/README.md turns them into the time to show
+// the picture over a 10 Mbit/s link.
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -33,9 +35,9 @@ pc::Framebuffer IrisPlot() {
   host::HeadlessHost host(clock);
   NoPrinter printer;
   pc::Machine machine(host, printer, clock);
-  for (const char* line : {KELVORAN_SOURCE_DIR "/examples/iris.dat", "1,2,3", "4",
-                           "Sepal and petal (cm)", "Petal width (cm)", "Iris measurements", "",
-                           "0 2.5"}) {
+  for (const char* line :
+       {KELVORAN_SOURCE_DIR "/examples/iris.dat", "1,2,3", "4", "Sepal and petal (cm)",
+        "Petal width (cm)", "Iris measurements", "", "0 2.5"}) {
     host.Line(line);
   }
   host.Type("  q");
@@ -93,7 +95,7 @@ void Compress(benchmark::State& state, Deflate deflate, int width, int height) {
   for (auto _ : state) {
     switch (deflate) {
       case Deflate::kOurs:
-        bytes = picture::DeflateScanLines(lines, line_bytes).size();
+        bytes = picture::DeflateScanLines(lines).size();
         break;
       case Deflate::kZlibLevel1:
         bytes = Zlib(lines, 1, Z_DEFAULT_STRATEGY, out);
@@ -109,12 +111,12 @@ void Compress(benchmark::State& state, Deflate deflate, int width, int height) {
 
 // Interleaved: each size's three deflates one after another, so that a slow spell of the
 // machine falls on all three.
-#define PNG_SIZE(name, width, height)                                                           \
-  BENCHMARK_CAPTURE(Compress, ours_##name, Deflate::kOurs, width, height)                      \
-      ->Unit(benchmark::kMicrosecond);                                                          \
-  BENCHMARK_CAPTURE(Compress, zlib1_##name, Deflate::kZlibLevel1, width, height)               \
-      ->Unit(benchmark::kMicrosecond);                                                          \
-  BENCHMARK_CAPTURE(Compress, zlib_rle_##name, Deflate::kZlibRle, width, height)               \
+#define PNG_SIZE(name, width, height)                                            \
+  BENCHMARK_CAPTURE(Compress, in_use_##name, Deflate::kOurs, width, height)      \
+      ->Unit(benchmark::kMicrosecond);                                           \
+  BENCHMARK_CAPTURE(Compress, zlib1_##name, Deflate::kZlibLevel1, width, height) \
+      ->Unit(benchmark::kMicrosecond);                                           \
+  BENCHMARK_CAPTURE(Compress, zlib_rle_##name, Deflate::kZlibRle, width, height) \
       ->Unit(benchmark::kMicrosecond)
 
 PNG_SIZE(80x25, 640, 480);
