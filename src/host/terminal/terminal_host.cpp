@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "host/terminal/terminal_capabilities.h"
+#include "host/terminal/terminal_growth.h"
 #include "host/terminal/terminal_query.h"
 #include "host/terminal/terminal_signals.h"
 #include "pc/cp437.h"
@@ -162,6 +163,7 @@ bool TerminalHost::Start(std::string& error) {
   typeahead(-1);
   leaveok(stdscr, FALSE);
   AskTerminalWhatItShows();
+  AskTerminalToGrowIfSmall();
 
   const char* codeset = nl_langinfo(CODESET);
   charset_ = std::strcmp(codeset, "UTF-8") == 0 ? Charset::kUtf8 : Charset::kAscii;
@@ -196,6 +198,25 @@ bool TerminalHost::Start(std::string& error) {
   tcgetattr(options_.input_fd, &program_modes);
   signals_->SetProgramState(program_modes, release, TerminfoString("smcup"));
   return true;
+}
+
+void TerminalHost::AskTerminalToGrowIfSmall() {
+  // Most terminals open at 80 x 24, a row short of the PC's screen. Some grow when asked
+  // (mlterm, xterm where window operations are allowed); the user is asked only where the
+  // terminal did not. tmux, screen and the Linux console are not asked: they cannot grow.
+  if (InsideMultiplexer(ReadProcessEnvironment) || linux_console_) return;
+  const TerminalSize needed{pc::TextVideo::kColumns, pc::TextVideo::kRows};
+  const int output_fd = options_.output_fd;
+  const TerminalSize before = CurrentSize(output_fd);
+  if (before.columns >= needed.columns && before.rows >= needed.rows) return;
+  const GrowthOutcome outcome = AskTerminalToGrow(
+      options_.input_fd, output_fd, decoder_, pc::RealClock(), needed,
+      [output_fd] { return CurrentSize(output_fd); }, kAnswerTimeoutMs);
+  held_keys_.insert(held_keys_.end(), outcome.keys.begin(), outcome.keys.end());
+  if (!(outcome.size == before)) {
+    resize_term(outcome.size.rows, outcome.size.columns);
+    full_redraw_ = true;
+  }
 }
 
 void TerminalHost::AskTerminalWhatItShows() {

@@ -80,6 +80,8 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   bool Start(std::string& error);
   // Asks the terminal which pictures it shows and its sizes, and picks the protocol.
   void AskTerminalWhatItShows();
+  // Asks a terminal smaller than the PC's screen to grow to it, before the user is asked.
+  void AskTerminalToGrowIfSmall();
   void Close(const pc::TextVideo* last_screen);
 
   void HandleEvents();

@@ -8,7 +8,6 @@
 #include <string_view>
 
 namespace host {
-namespace {
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -19,8 +18,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 QueryOutcome AskTerminal(int input_fd, int output_fd, KeyDecoder& decoder, const pc::Clock& clock,
                          int timeout_ms) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "host/key_decoder.h"
@@ -20,6 +21,9 @@ struct QueryOutcome {
   std::vector<DecodedKey> keys;  // in the order they were typed
   std::uint64_t waited_ms = 0;
 };
+
+// Writes all of `bytes` to the terminal; false when it cannot be written to.
+bool WriteAll(int fd, std::string_view bytes);
 
 // Sends the capability queries to `output_fd` and reads from `input_fd`, through `decoder`,
 // until the DA1 reply (the last answer) or `timeout_ms`. Keys typed meanwhile are kept in
