@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/plot_graphics_screen.h"
 #include "hardcopy/output_finishing.h"
-#include "hardcopy/plot_graphics_screen.h"
 #include "hardcopy/printer_channel.h"
 #include "hardcopy/screen_reader.h"
 #include "host/headless/headless_host.h"
@@ -79,7 +79,7 @@ void BM_PrintScreen(benchmark::State& state) {
   PaintPlot(machine.framebuffer);
   // The outer window, as the plot leaves it for the dump.
   graphics.SetViewPort(4, 4, 635, 475, true);
-  const hardcopy::PlotGraphicsScreen screen(graphics);
+  const app::PlotGraphicsScreen screen(graphics);
   hardcopy::PrinterChannels channels;
   hardcopy::SetUpPrinterChannels(channels, machine);
 

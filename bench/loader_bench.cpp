@@ -22,8 +22,8 @@ std::string WriteFullFile() {
   std::ofstream out(path, std::ios::binary);
   out << "DATA 200 x 10\r\n";
   char item[32];
-  for (int c = 0; c < app::kMaxCases; ++c) {
-    for (int v = 0; v < app::kMaxVariables; ++v) {
+  for (int c = 0; c < records::kMaxCases; ++c) {
+    for (int v = 0; v < records::kMaxVariables; ++v) {
       std::snprintf(item, sizeof item, v == 0 ? "%.6f" : " %.6f", value(random));
       out << item;
     }
@@ -34,7 +34,7 @@ std::string WriteFullFile() {
 
 void BM_LoadFullDataFile(benchmark::State& state) {
   const std::string path = WriteFullFile();
-  app::DataMatrix data;
+  records::DataMatrix data;
   std::string line;
   for (auto _ : state) {
     pc::TextFile file;
@@ -43,7 +43,7 @@ void BM_LoadFullDataFile(benchmark::State& state) {
     if (outcome.fault != app::DataFault::kNone) state.SkipWithError("the data file is refused");
     benchmark::DoNotOptimize(data);
   }
-  state.SetItemsProcessed(state.iterations() * app::kMaxCases * app::kMaxVariables);
+  state.SetItemsProcessed(state.iterations() * records::kMaxCases * records::kMaxVariables);
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_LoadFullDataFile);

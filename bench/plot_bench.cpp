@@ -28,8 +28,8 @@ void BM_DrawScatterPlotVga(benchmark::State& state) {
   plot::GraphicsServices services{machine, keyboard, graphics};
   plot::RegisterLinkedGraphics(services);
 
-  app::DataMatrix data;
-  data.CaseCount = app::kMaxCases;
+  records::DataMatrix data;
+  data.CaseCount = records::kMaxCases;
   data.VariableCount = 4;
   for (int c = 1; c <= data.CaseCount; ++c) {
     data.at(c, 1) = c;
@@ -37,7 +37,7 @@ void BM_DrawScatterPlotVga(benchmark::State& state) {
     data.at(c, 3) = 50 + 40 * std::cos(c / 15.0);
     data.at(c, 4) = c / 2.0;
   }
-  app::PlotSettings settings;
+  records::PlotSettings settings;
   settings.XVariable = 1;
   settings.YCount = 3;
   settings.YVariables = {0, 2, 3, 4, 0, 0};

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "virtual_printer/escp_interpreter.h"
 #include "virtual_printer/output_file.h"
-#include "virtual_printer/pcl_interpreter.h"
 #include "virtual_printer/pdf_writer.h"
 #include "virtual_printer/png_writer.h"
+#include "virtual_printer/stream_format.h"
 
 namespace {
 
@@ -100,14 +99,14 @@ void RenderPage(benchmark::State& state, const std::vector<std::uint8_t>& stream
 void BM_Epson(benchmark::State& state, const std::string& command) {
   RenderPage(state, EpsonStream(Screen(), command),
              [](const auto& stream, const auto& options, const auto& sink) {
-               return prn::InterpretEscp(stream, options, sink);
+               return prn::Interpret(prn::StreamFormat::kEscp, stream, options, sink);
              });
 }
 
 void BM_Pcl(benchmark::State& state) {
   RenderPage(state, PclStream(Screen(), static_cast<int>(state.range(0))),
              [](const auto& stream, const auto& options, const auto& sink) {
-               return prn::InterpretPcl(stream, options, sink);
+               return prn::Interpret(prn::StreamFormat::kPcl, stream, options, sink);
              });
 }
 
@@ -118,7 +117,7 @@ prn::Page PrintedPage() {
     kept = page;
     return true;
   };
-  prn::InterpretPcl(PclStream(Screen(), 100), prn::RenderOptions{}, sink);
+  prn::Interpret(prn::StreamFormat::kPcl, PclStream(Screen(), 100), prn::RenderOptions{}, sink);
   return *kept;
 }
 
@@ -144,7 +143,7 @@ void BM_PageFile(benchmark::State& state, Kind kind) {
       prn::PdfWriter pdf(*file, compression);
       return pdf.AddPage(printed).empty() && pdf.Finish().empty();
     };
-    prn::InterpretPcl(stream, prn::RenderOptions{}, sink);
+    prn::Interpret(prn::StreamFormat::kPcl, stream, prn::RenderOptions{}, sink);
     bytes = file->offset();
     file->Close();
   }

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a configured build folder, checks it with lintian, installs
-# it with apt-get as a user would, tries the installed programs and manual pages, and removes
-# it again. Needs root for the install; run as another user it only says what it skipped.
-# Usage: scripts/check-package.sh [BUILD-FOLDER]   (default: build)
+# Builds the Debian package the Debian way (dpkg-buildpackage, in a copy of the source),
+# checks it with lintian, unpacks it into a scratch root (dpkg -x) and tries it there: the
+# files it holds, the programs (hardened, on the shared C++ run-time), the manual pages, the
+# bash completion, and the package's own tests (debian/tests) run against the unpacked
+# programs. Nothing is installed on the system and no root is needed.
+# Usage: scripts/check-package.sh [BUILD-FOLDER]   (default: build; the package is made in
+# BUILD-FOLDER/package)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$top/build}" && pwd)
+build=$(mkdir -p "${1:-$top/build}" && cd "${1:-$top/build}" && pwd)
 package=kelvoran-plot
 log() { echo "check-package: $*"; }
 fail() {
@@ -13,64 +16,68 @@ fail() {
   exit 1
 }
 
-if [ "$(id -u)" -ne 0 ]; then
-  log "skipped: installing the package needs root (apt-get install ./build/${package}_*.deb)"
-  exit 0
+version=$(dpkg-parsechangelog -l "$top/debian/changelog" -S Version)
+out=$build/package
+rm -rf "$out"
+source_copy=$out/$package-$version
+mkdir -p "$source_copy"
+# The source as a tarball of it would hold it: no build folders (this one included, wherever
+# it is), no version control.
+excludes=(--exclude=./build --exclude='./build-*' --exclude=./.git --exclude='./obj-*')
+case $build in "$top"/*) excludes+=(--exclude="./${build#"$top"/}") ;; esac
+tar -C "$top" "${excludes[@]}" -cf - . | tar -C "$source_copy" -xf -
+
+# At most 6 compilers at once: the machines this runs on are shared.
+jobs=$(nproc)
+[ "$jobs" -le 6 ] || jobs=6
+# The source package and the binary one, so that lintian sees both.
+(cd "$source_copy" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc) \
+  >"$out/build.log" 2>&1 || { tail -40 "$out/build.log" >&2; fail "dpkg-buildpackage (log: $out/build.log)"; }
+deb=$out/${package}_${version}_$(dpkg --print-architecture).deb
+changes=${deb%.deb}.changes
+[ -f "$deb" ] && [ -f "$changes" ] && [ -f "$out/${package}_$version.dsc" ] ||
+  fail "dpkg-buildpackage made no $(basename "$deb"), .dsc and .changes"
+log "built $(basename "$deb") ($(stat -c %s "$deb") bytes) and the source package" \
+  "($(stat -c %s "$out/${package}_$version.tar.xz") bytes) with dpkg-buildpackage"
+
+# lintian, pedantic, on the .changes (source and binary packages): nothing at all (lintian's
+# own note on running as root aside).
+lintian_out=$(lintian --pedantic "$changes" 2>&1 | grep -v "running with root privileges" || true)
+if [ -n "$lintian_out" ]; then
+  echo "$lintian_out" >&2
+  fail "lintian --pedantic has something to say"
 fi
-if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-  log "skipped: $package is installed already, and this check would replace and remove it"
-  exit 0
-fi
+log "lintian --pedantic: clean"
 
-rm -f "$build"/${package}_*.deb
-(cd "$build" && cpack -G DEB) >"$build/check-package-cpack.log" 2>&1 ||
-  { cat "$build/check-package-cpack.log" >&2; fail "cpack could not make the package"; }
-debs=("$build"/${package}_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one ${package}_*.deb in $build"
-deb=${debs[0]}
-log "built $(basename "$deb") ($(stat -c %s "$deb") bytes)"
-
-# lintian: no error; its warnings are shown.
-lintian_out=$(lintian "$deb" 2>&1 | grep -v "running with root privileges" || true)
-[ -z "$lintian_out" ] || echo "$lintian_out"
-if grep -q '^E:' <<<"$lintian_out"; then fail "lintian reports errors"; fi
-log "lintian: no error"
-
-work=$(mktemp -d)
-cleanup() {
-  if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    apt-get remove -y -qq -o DPkg::Lock::Timeout=300 --purge "$package" >/dev/null 2>&1 || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Another apt-get may hold the lock for a while (the dependencies of a parallel build).
-export DEBIAN_FRONTEND=noninteractive
-apt-get install -y -qq -o DPkg::Lock::Timeout=300 --no-install-recommends "$deb" >"$work/apt.log" 2>&1 ||
-  { cat "$work/apt.log" >&2; fail "apt-get install $deb"; }
-log "installed"
-
-listed=$(dpkg -L "$package")
+root=$out/root
+dpkg -x "$deb" "$root"
+# What dpkg -L would list once installed: the package's own file list.
+listed=$(dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|; s|/$||')
 for path in /usr/bin/kelvoran-plot /usr/bin/kelvoran-prn \
   /usr/share/man/man1/kelvoran-plot.1.gz /usr/share/man/man1/kelvoran-prn.1.gz \
-  /usr/share/doc/kelvoran-plot/README.md /usr/share/doc/kelvoran-plot/README.examples.md \
-  /usr/share/doc/kelvoran-plot/copyright /usr/share/doc/kelvoran-plot/changelog.Debian.gz \
+  /usr/share/doc/kelvoran-plot/README.md.gz /usr/share/doc/kelvoran-plot/README.examples.md \
+  /usr/share/doc/kelvoran-plot/copyright /usr/share/doc/kelvoran-plot/changelog.gz \
+  /usr/share/doc/kelvoran-plot/docs/plot_sixel.png /usr/share/doc/kelvoran-plot/examples \
   /usr/share/kelvoran-plot/examples/iris.dat /usr/share/kelvoran-plot/examples/anscombe.dat \
-  /usr/share/kelvoran-plot/examples/wine.dat; do
-  grep -qxF "$path" <<<"$listed" || fail "dpkg -L $package does not list $path"
-  [ -e "$path" ] || fail "$path is listed but not installed"
+  /usr/share/kelvoran-plot/examples/wine.dat \
+  /usr/share/applications/kelvoran-plot.desktop \
+  /usr/share/icons/hicolor/scalable/apps/kelvoran-plot.svg \
+  /usr/share/mime/packages/kelvoran-plot.xml \
+  /usr/share/bash-completion/completions/kelvoran-plot \
+  /usr/share/bash-completion/completions/kelvoran-prn; do
+  grep -qxF "$path" <<<"$listed" || fail "the package does not list $path"
+  [ -e "$root$path" ] || fail "$path is listed but not unpacked"
 done
+log "unpacked into $root: $(grep -c . <<<"$listed") paths, the expected ones among them"
 
 # The C++ run-time is the distribution's shared library, and the package depends on it.
-grep -q 'NEEDED.*libstdc++' <<<"$(readelf -d /usr/bin/kelvoran-plot)" ||
+grep -q 'NEEDED.*libstdc++' <<<"$(readelf -d "$root/usr/bin/kelvoran-plot")" ||
   fail "kelvoran-plot does not load the shared C++ run-time"
-dpkg-query -W -f='${Depends}' "$package" | grep -q 'libstdc++6' ||
-  fail "the package does not depend on libstdc++6"
+dpkg-deb -f "$deb" Depends | grep -q 'libstdc++6' || fail "the package does not depend on libstdc++6"
 
 # Hardened as a distribution builds: position-independent, relocations read-only and bound at
 # start, fortified calls in use.
-for program in /usr/bin/kelvoran-plot /usr/bin/kelvoran-prn; do
+for program in "$root/usr/bin/kelvoran-plot" "$root/usr/bin/kelvoran-prn"; do
   # Read whole first: grep -q would stop readelf early, a failure under pipefail.
   header=$(readelf -h "$program") segments=$(readelf -lW "$program")
   dynamic=$(readelf -d "$program") symbols=$(readelf --dyn-syms -W "$program")
@@ -80,47 +87,37 @@ for program in /usr/bin/kelvoran-plot /usr/bin/kelvoran-prn; do
   grep -q '__[a-z_]*_chk@' <<<"$symbols" || fail "$program calls no fortified function"
 done
 
-version=$(/usr/bin/kelvoran-plot --version)
-[ "$version" = "kelvoran-plot $(dpkg-query -W -f='${Version}' "$package" | sed 's/-[^-]*$//')" ] ||
-  fail "kelvoran-plot --version says '$version'"
-/usr/bin/kelvoran-prn --version >/dev/null || fail "kelvoran-prn --version"
-log "$version, hardened"
+said=$("$root/usr/bin/kelvoran-plot" --version | head -1)
+[ "$said" = "kelvoran-plot ${version%-*}" ] || fail "kelvoran-plot --version says '$said'"
+"$root/usr/bin/kelvoran-prn" --version >/dev/null || fail "kelvoran-prn --version"
+log "$said, hardened"
 
-pages=$(man -w kelvoran-plot kelvoran-prn) || fail "man -w kelvoran-plot kelvoran-prn"
-[ "$pages" = $'/usr/share/man/man1/kelvoran-plot.1.gz\n/usr/share/man/man1/kelvoran-prn.1.gz' ] ||
+# The manual pages, found as man finds installed ones, format and name what they must.
+pages=$(MANPATH=$root/usr/share/man man -w kelvoran-plot kelvoran-prn) ||
+  fail "man -w kelvoran-plot kelvoran-prn"
+[ "$pages" = "$root/usr/share/man/man1/kelvoran-plot.1.gz"$'\n'"$root/usr/share/man/man1/kelvoran-prn.1.gz" ] ||
   fail "man -w found: $pages"
-man_text=$(MANWIDTH=80 man kelvoran-plot 2>/dev/null) || fail "man kelvoran-plot"
-grep -q "KELVORAN_LPT1" <<<"$man_text" || fail "man kelvoran-plot shows no KELVORAN_LPT1"
-log "man -w: $(tr '\n' ' ' <<<"$pages")"
-
-# Sessions with the keys from a pipe, in the installed examples folder: iris.dat, Y 1,2,3
-# against X 4, printed on the PCL printer (p, g), then Quit; and one whose keys run out at
-# the second prompt, which leaves that screen on the standard output.
-piped_run() {
-  local keys=$1 status=0
-  (cd /usr/share/kelvoran-plot/examples &&
-    printf "$keys" | KELVORAN_LPT1="$work/iris.prn" NO_COLOR=1 timeout 60 \
-      /usr/bin/kelvoran-plot >"$work/screen.txt" 2>"$work/errors.txt") || status=$?
-  echo "$status"
-}
-status=$(piped_run 'iris.dat\n1,2,3\n4\ncm\npetal width\nIris\n\n\n  pg  q')
-[ "$status" -eq 0 ] || { cat "$work/errors.txt" >&2; fail "the piped session ended with $status"; }
-[ -s "$work/iris.prn" ] || fail "the piped session printed nothing"
-/usr/bin/kelvoran-prn -o "$work/iris.png" "$work/iris.prn" 2>/dev/null ||
-  fail "the installed kelvoran-prn could not render the print"
-[ "$(head -c 8 "$work/iris.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
-  fail "kelvoran-prn wrote no PNG"
-log "piped session: status 0, $(stat -c %s "$work/iris.prn") printed bytes rendered"
-
-status=$(piped_run 'iris.dat\n')
-[ "$status" -eq 255 ] || fail "a piped session whose keys run out ended with $status, not 255"
-grep -q "No. cases:  150" "$work/screen.txt" || fail "the last screen lacks the counts of iris.dat"
-grep -q "ran out" "$work/errors.txt" || fail "no word on the keys running out"
-log "piped session cut short: status 255, $(head -1 "$work/errors.txt")"
-
-apt-get remove -y -qq -o DPkg::Lock::Timeout=300 --purge "$package" >/dev/null 2>&1 || fail "apt-get remove $package"
-for path in /usr/bin/kelvoran-plot /usr/share/man/man1/kelvoran-plot.1.gz \
-  /usr/share/doc/kelvoran-plot /usr/share/kelvoran-plot; do
-  [ ! -e "$path" ] || fail "$path is left after the package was removed"
+for page in kelvoran-plot kelvoran-prn; do
+  text=$(MANPATH=$root/usr/share/man MANWIDTH=80 man "$page" 2>/dev/null) || fail "man $page"
+  for part in OPTIONS "EXIT STATUS" "REPORTING BUGS"; do
+    grep -q "^$part" <<<"$text" || fail "man $page has no $part"
+  done
 done
-log "removed; the package passes"
+log "man pages: OPTIONS, EXIT STATUS and REPORTING BUGS in both"
+
+for program in kelvoran-plot kelvoran-prn; do
+  bash -c 'source "$1" && complete -p "$2" >/dev/null' _ \
+    "$root/usr/share/bash-completion/completions/$program" "$program" ||
+    fail "the completion of $program does not load"
+done
+log "bash completion loads for both programs"
+
+# The package's own tests, as autopkgtest runs them but against the unpacked programs:
+# autopkgtest itself would install the package on the machine it runs on.
+for test in $(sed -n 's/^Tests: *//p' "$top/debian/tests/control"); do
+  scratch=$(mktemp -d "$out/test-$test.XXXX")
+  KELVORAN_ROOT=$root AUTOPKGTEST_TMP=$scratch "$top/debian/tests/$test" >"$out/test-$test.log" 2>&1 ||
+    { cat "$out/test-$test.log" >&2; fail "debian/tests/$test"; }
+  sed "s/^/check-package: $test: /" "$out/test-$test.log"
+done
+log "the package passes"

@@ -11,9 +11,11 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(ncurses-term kitty-terminfo foot-terminfo)
   # The layout check is pinned to Debian 12's clang-format (14).
   packages+=(clang-format)
-  # The manual pages' check (groff-base, man-db) and the package's (dpkg-dev for
-  # dpkg-shlibdeps, file for CPack, lintian).
-  packages+=(groff-base man-db dpkg-dev file lintian)
+  # The manual pages' check (groff-base, man-db) and the package's: built the Debian way
+  # (dpkg-dev, debhelper), linted, and its desktop files checked (desktop-file-utils,
+  # shared-mime-info, and xdg-mime with gio to look the file type up).
+  packages+=(groff-base man-db dpkg-dev debhelper lintian)
+  packages+=(desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin)
   # Printing through a private CUPS, checking PDFs and measuring peak memory.
   packages+=(cups cups-client cups-filters poppler-utils qpdf python3 time)
 fi

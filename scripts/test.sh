@@ -10,7 +10,8 @@ cd "$top"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j"$(nproc)"
 ctest --preset "$preset" -j"$(nproc)"
-# The normal build also makes the Debian package, and checks and tries it.
+# The normal build also makes the Debian package, and checks and tries it unpacked in a
+# scratch root (nothing is installed on the machine).
 if [ "$preset" = ci ]; then
   "$top/scripts/check-package.sh" "$top/build"
 fi

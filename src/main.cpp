@@ -18,11 +18,13 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "host/headless/no_terminal.h"
 #include "host/headless/pipe_host.h"
 #include "host/host_settings.h"
 #include "host/printer/printer_port.h"
 #include "host/terminal/last_screen.h"
 #include "host/terminal/terminal_host.h"
+#include "host/typed_name.h"
 #include "pc/clock.h"
 #include "pc/machine.h"
 #include "pc/program_end.h"
@@ -33,7 +35,12 @@ constexpr int kUsageStatus = 2;
 constexpr int kWriteFailedStatus = 1;
 constexpr int kInternalErrorStatus = 70;
 constexpr const char* kName = "kelvoran-plot";
-constexpr const char* kVersion = "kelvoran-plot 1.1.0\n";
+constexpr const char* kVersion =
+    "kelvoran-plot 1.1.0\n"
+    "Copyright (C) 2026 The kelvoran-plot authors\n"
+    "License: MIT (Expat) <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // One line on standard error, its control characters escaped: a value or a file name in it
 // must never act on the terminal.
@@ -42,29 +49,46 @@ void Complain(const std::string& line) {
   std::fprintf(stderr, "%s: %s\n", kName, host::EscapedForMessage(line).c_str());
 }
 
+// A fault in the command line: the fault, then where to read how it goes.
+int UsageFault(const std::string& line) {
+  Complain(line);
+  std::fprintf(stderr, "Try '%s --help' for more information.\n", kName);
+  return kUsageStatus;
+}
+
 // Standard output written and flushed without a fault (a full disk, a closed pipe).
 bool Flushed() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
 
 bool PrintUsage() {
   std::fputs(
-      "Usage: kelvoran-plot [OPTION]\n"
-      "Draws a scatter plot of a KELVORAN DATA file and prints it. The program takes\n"
-      "no arguments: it asks for the file and the plot settings on its screen.\n"
+      "Usage: kelvoran-plot [OPTION] [FILE]\n"
+      "Draws a scatter plot of a KELVORAN DATA file and prints it. The program asks\n"
+      "for the file and the plot settings on its screen; a FILE given answers the\n"
+      "first question as if typed.\n"
       "  -h, --help  this text\n"
       "  --version   the version\n"
       "\n"
       "With standard input not a terminal, the keys are read from it (a script: CR\n"
       "or LF is Enter, ESC [ A an arrow key, ESC alone Escape); nothing is shown while\n"
       "it runs, and the last screen is written to standard output at the end. A\n"
-      "script that ends before the run does ends it with status 255.\n"
+      "script that ends before the run does ends it with status 255; a data file\n"
+      "refused for a fault in it, with status 65.\n"
       "\n",
       stdout);
   std::fputs(host::HostSettingsHelp(), stdout);
+  std::fputs("\nReport bugs to: " KELVORAN_BUG_ADDRESS "\n", stdout);
   return Flushed();
 }
 
-// The options, the GNU way. Nothing when the run goes on; else the exit status.
-std::optional<int> HandleOptions(int argc, char** argv) {
+// What the command line asks for: the run to go on (with the keys that type FILE, if one was
+// given) or to end now with an exit status.
+struct CommandLine {
+  std::optional<int> status;
+  std::string typed_first;
+};
+
+// The options, the GNU way.
+CommandLine HandleOptions(int argc, char** argv) {
   constexpr int kVersionOption = 256;
   static const option kOptions[] = {{"help", no_argument, nullptr, 'h'},
                                     {"version", no_argument, nullptr, kVersionOption},
@@ -83,22 +107,26 @@ std::optional<int> HandleOptions(int argc, char** argv) {
       // A short option is named by its letter; a long one (unknown, or given a value it does
       // not take) is the word just passed.
       const bool short_option = optopt > 0 && optopt < 0x80 && optopt != 'h';
-      const std::string given = short_option ? std::string("-") + static_cast<char>(optopt)
-                                             : std::string(argv[optind - 1]);
-      Complain("unknown option " + given + " (see --help)");
-      return kUsageStatus;
+      if (short_option) {
+        return {UsageFault(std::string("invalid option -- '") + static_cast<char>(optopt) + "'"),
+                {}};
+      }
+      return {UsageFault(std::string("unrecognized option '") + argv[optind - 1] + "'"), {}};
     }
   }
-  if (optind < argc) {
-    Complain("takes no arguments (see --help)");
-    return kUsageStatus;
+  if (argc - optind > 1) {
+    return {UsageFault(std::string("extra operand '") + argv[optind + 1] + "'"), {}};
   }
-  if (help) return PrintUsage() ? 0 : kWriteFailedStatus;
+  if (help) return {PrintUsage() ? 0 : kWriteFailedStatus, {}};
   if (version) {
     std::fputs(kVersion, stdout);
-    return Flushed() ? 0 : kWriteFailedStatus;
+    return {Flushed() ? 0 : kWriteFailedStatus, {}};
   }
-  return std::nullopt;
+  if (optind == argc) return {};
+  std::string error;
+  const auto keys = host::KeysTypingName(argv[optind], app::kFileNameCapacity, error);
+  if (!keys) return {UsageFault(std::string("the file name '") + argv[optind] + "' " + error), {}};
+  return {std::nullopt, *keys};
 }
 
 struct RunEnd {
@@ -155,14 +183,17 @@ std::string PipedLastScreen(const pc::TextVideo& text, host::ColourSetting colou
   return host::LastScreenText(text, picture::PlanColours(ability), charset);
 }
 
-int RunPiped(const host::HostSettings& settings) {
+int RunPiped(const host::HostSettings& settings, const std::string& typed_first) {
+  if (host::LikelySshWithoutTerminal(host::ReadProcessEnvironment)) {
+    Complain(
+        "no terminal: the keys are read from standard input and nothing is shown; "
+        "'ssh -t' gives the screen");
+  }
   host::PlainPrinterWaiter printer_waiter;
   const std::unique_ptr<pc::ParallelPort> printer =
       host::MakePrinterPort(settings.printer, printer_waiter);
   pc::VirtualClock clock;
-  host::PipeHost pipe(
-      STDIN_FILENO, clock,
-      Utf8Locale() ? host::PipeHost::FileNames::kUtf8 : host::PipeHost::FileNames::kAsTyped);
+  host::PipeHost pipe(STDIN_FILENO, clock, typed_first);
   pc::Machine machine(pipe, *printer, clock, settings.display);
   RunEnd end;
   try {
@@ -177,7 +208,7 @@ int RunPiped(const host::HostSettings& settings) {
   return Flushed() || status != 0 ? status : kWriteFailedStatus;
 }
 
-int RunInTerminal(const host::HostSettings& settings) {
+int RunInTerminal(const host::HostSettings& settings, const std::string& typed_first) {
   if (!isatty(STDOUT_FILENO)) {
     Complain("standard output must be a terminal when standard input is one");
     return kUsageStatus;
@@ -191,6 +222,7 @@ int RunInTerminal(const host::HostSettings& settings) {
     Complain(error);
     return kUsageStatus;
   }
+  terminal->TypeFirst(typed_first);
   // The terminal watches the keyboard while the printer keeps the program waiting.
   const std::unique_ptr<pc::ParallelPort> printer =
       host::MakePrinterPort(settings.printer, *terminal);
@@ -214,7 +246,8 @@ int RunInTerminal(const host::HostSettings& settings) {
 
 int main(int argc, char** argv) {
   // The options first: --version and --help need no locale, and start quickest without.
-  if (const auto status = HandleOptions(argc, argv)) return *status;
+  const CommandLine command_line = HandleOptions(argc, argv);
+  if (command_line.status) return *command_line.status;
 
   std::setlocale(LC_ALL, "");
   std::string error;
@@ -232,6 +265,6 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 
-  if (!isatty(STDIN_FILENO)) return RunPiped(*settings);
-  return RunInTerminal(*settings);
+  if (!isatty(STDIN_FILENO)) return RunPiped(*settings, command_line.typed_first);
+  return RunInTerminal(*settings, command_line.typed_first);
 }

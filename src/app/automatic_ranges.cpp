@@ -17,10 +17,10 @@ void Widen(double value, double& low, double& high) {
 
 }  // namespace
 
-void FillAutomaticRanges(const DataMatrix& data, PlotSettings& settings) {
+void FillAutomaticRanges(const records::DataMatrix& data, records::PlotSettings& settings) {
   if (settings.HorizontalLow == settings.HorizontalHigh) {
     settings.HorizontalLow = kSearchLow;
-    settings.HorizontalHigh = kUnsetBound;
+    settings.HorizontalHigh = records::kUnsetBound;
     for (int case_number = 1; case_number <= data.CaseCount; ++case_number) {
       Widen(data.at(case_number, settings.XVariable), settings.HorizontalLow,
             settings.HorizontalHigh);
@@ -28,7 +28,7 @@ void FillAutomaticRanges(const DataMatrix& data, PlotSettings& settings) {
   }
   if (settings.VerticalLow == settings.VerticalHigh) {
     settings.VerticalLow = kSearchLow;
-    settings.VerticalHigh = kUnsetBound;
+    settings.VerticalHigh = records::kUnsetBound;
     for (int case_number = 1; case_number <= data.CaseCount; ++case_number) {
       for (int slot = 1; slot <= settings.YCount; ++slot) {
         Widen(data.at(case_number, settings.YVariables[static_cast<std::size_t>(slot)]),

@@ -1,8 +1,8 @@
 #include "app/data_loader.h"
 
 #include "app/number_syntax.h"
+#include "app/prompt_layout.h"
 #include "app/report_error.h"
-#include "app/screen_layout.h"
 #include "pc/program_end.h"
 
 namespace app {
@@ -20,7 +20,7 @@ bool IsIdentifier(std::string_view line) {
 }
 
 // Scans one case line into its row of the table; answers the line's fault, if any.
-DataFault ScanCaseLine(std::string_view line, bool first_case, DataMatrix& data) {
+DataFault ScanCaseLine(std::string_view line, bool first_case, records::DataMatrix& data) {
   int values = 0;
   std::size_t pos = 0;
   for (;;) {
@@ -31,7 +31,7 @@ DataFault ScanCaseLine(std::string_view line, bool first_case, DataMatrix& data)
     const auto value = ParseReal(line.substr(first, pos - first));
     if (!value) return DataFault::kInvalidValue;
     if (first_case) ++data.VariableCount;
-    if (++values > kMaxVariables) return DataFault::kTooManyVariables;
+    if (++values > records::kMaxVariables) return DataFault::kTooManyVariables;
     data.at(data.CaseCount, values) = *value;
   }
   if (values == 0) return DataFault::kNoData;
@@ -61,7 +61,7 @@ std::string_view DataFaultMessage(DataFault fault) {
   return "";
 }
 
-LoadOutcome ScanDataFile(pc::TextFile& file, DataMatrix& data, std::string& line) {
+LoadOutcome ScanDataFile(pc::TextFile& file, records::DataMatrix& data, std::string& line) {
   data.VariableCount = 0;
   data.CaseCount = 0;
   line.clear();
@@ -77,7 +77,7 @@ LoadOutcome ScanDataFile(pc::TextFile& file, DataMatrix& data, std::string& line
     if (error != 0) return {DataFault::kNone, error};
     if (at_end) return {};
     if (error = file.ReadLine(line); error != 0) return {DataFault::kNone, error};
-    if (++data.CaseCount > kMaxCases) return {DataFault::kTooManyCases, 0};
+    if (++data.CaseCount > records::kMaxCases) return {DataFault::kTooManyCases, 0};
     if (const DataFault fault = ScanCaseLine(line, first_case, data); fault != DataFault::kNone) {
       return {fault, 0};
     }
@@ -85,21 +85,30 @@ LoadOutcome ScanDataFile(pc::TextFile& file, DataMatrix& data, std::string& line
   }
 }
 
-bool LoadDataFile(screen::TextScreen& screen, pc::TextFile& file, const std::string& name,
-                  DataMatrix& data) {
+void LoadDataFile(screen::TextScreen& screen, pc::TextFile& file, const std::string& name,
+                  records::DataMatrix& data) {
   if (const int error = file.Open(name); error != 0) pc::RunTimeError(error);
   std::string line;
   const LoadOutcome outcome = ScanDataFile(file, data, line);
   if (outcome.io_error != 0) pc::RunTimeError(outcome.io_error);
   switch (outcome.fault) {
     case DataFault::kNone:
-      return true;
+      return;
     case DataFault::kIdentifier:
-      EndWithMessage(screen, DataFaultMessage(outcome.fault));
+      EndWithMessage(screen, DataFaultMessage(outcome.fault), kDataFaultStatus);
     default:
+      // The report stays on the screen as the run ends, and is said again after it.
       ReportDataError(screen, DataFaultMessage(outcome.fault), data.CaseCount, line);
-      return false;
+      pc::Halt(kDataFaultStatus,
+               DataFaultLastWord(DataFaultMessage(outcome.fault), data.CaseCount, line));
   }
+}
+
+std::string DataFaultLastWord(std::string_view message, int case_count, std::string_view line) {
+  std::string word(message);
+  word += " at case no. " + std::to_string(case_count);
+  if (!line.empty()) word += ": " + std::string(line.substr(0, kReportedLineLength));
+  return word;
 }
 
 void ReportDataError(screen::TextScreen& screen, std::string_view message, int case_count,

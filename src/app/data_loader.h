@@ -34,14 +34,18 @@ inline constexpr std::size_t kReportedLineLength = 120;
 
 // Reads an open data file to its end or to its first fault, into `data`. `line` holds the last
 // line read; it is reused, so the load allocates nothing per line once it has grown.
-LoadOutcome ScanDataFile(pc::TextFile& file, DataMatrix& data, std::string& line);
+LoadOutcome ScanDataFile(pc::TextFile& file, records::DataMatrix& data, std::string& line);
 
 // Opens the file named `name` into `file` (which stays open for the rest of the run) and loads
-// it. A fault of a case is reported on the screen and answered with false; a fault of the
-// identifier line is shown as a message and ends the run (status 0); a failed open or read ends
-// the run with the run-time error report and the DOS I/O error number as its status.
-bool LoadDataFile(screen::TextScreen& screen, pc::TextFile& file, const std::string& name,
-                  DataMatrix& data);
+// it. A fault of a case is reported on the screen, a fault of the identifier line shown as a
+// message, and either ends the run with kDataFaultStatus; a failed open or read ends the run
+// with the run-time error report and the DOS I/O error number as its status.
+void LoadDataFile(screen::TextScreen& screen, pc::TextFile& file, const std::string& name,
+                  records::DataMatrix& data);
+
+// A fault of a case line as one line for after the run: the message, the case number and
+// the line's text as the screen shows them.
+std::string DataFaultLastWord(std::string_view message, int case_count, std::string_view line);
 
 // Shows a fault of a case line on the message line, with the case number, and the line's text
 // on the row below. Both stay on the screen.

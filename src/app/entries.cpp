@@ -7,7 +7,7 @@
 
 namespace app {
 
-bool ReadYVariables(screen::TextScreen& screen, PlotSettings& settings) {
+bool ReadYVariables(screen::TextScreen& screen, records::PlotSettings& settings) {
   const std::string entry = screen.ReadLine(kYEntryCapacity);
   const auto fault = ScanYVariables(entry, settings);
   if (fault) ReportError(screen, *fault);

@@ -11,7 +11,7 @@ namespace app {
 
 // The Y variable list into YCount and YVariables. Whether each number names a variable of the
 // data file is the caller's check.
-bool ReadYVariables(screen::TextScreen& screen, PlotSettings& settings);
+bool ReadYVariables(screen::TextScreen& screen, records::PlotSettings& settings);
 
 // A range entry into `low` and `high`, which keep what they held when nothing is typed.
 bool ReadRange(screen::TextScreen& screen, double& low, double& high);

@@ -29,7 +29,8 @@ std::int16_t TruncateToVariableNumber(double value) {
 
 }  // namespace
 
-std::optional<std::string_view> ScanYVariables(std::string_view entry, PlotSettings& settings) {
+std::optional<std::string_view> ScanYVariables(std::string_view entry,
+                                               records::PlotSettings& settings) {
   settings.YCount = 0;
   std::size_t pos = 0;
   for (;;) {
@@ -63,7 +64,8 @@ std::optional<std::string_view> ScanRange(std::string_view entry, double& low, d
 
 std::vector<std::string_view> RangeFaults(double low, double high) {
   std::vector<std::string_view> faults;
-  if (low != high && (low == kUnsetBound || high == kUnsetBound)) faults.push_back(kInvalidRange);
+  if (low != high && (low == records::kUnsetBound || high == records::kUnsetBound))
+    faults.push_back(kInvalidRange);
   if (low > high) faults.push_back(kInvalidRange);
   return faults;
 }

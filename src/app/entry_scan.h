@@ -33,7 +33,8 @@ inline constexpr std::size_t kLabelCapacity = 30;
 // A list of Y variable numbers separated by blanks or commas, into YCount and YVariables. Each
 // number is a real truncated toward zero; one outside the 16-bit range is held at its end, so
 // the main flow's range check refuses it.
-std::optional<std::string_view> ScanYVariables(std::string_view entry, PlotSettings& settings);
+std::optional<std::string_view> ScanYVariables(std::string_view entry,
+                                               records::PlotSettings& settings);
 
 // Nothing, or a low and a high value separated by blanks or commas. The ends are written as
 // they are read, also in an entry that is then refused.

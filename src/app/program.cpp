@@ -8,8 +8,8 @@
 #include "app/entry_scan.h"
 #include "app/file_exists.h"
 #include "app/number_syntax.h"
+#include "app/prompt_layout.h"
 #include "app/report_error.h"
-#include "app/screen_layout.h"
 #include "pc/program_end.h"
 #include "plot/scatter_plot.h"
 
@@ -18,8 +18,6 @@ namespace app {
 namespace {
 
 constexpr std::string_view kTitle = "KELVORAN High Resolution Scatter Plot (Version 1.1)";
-// The line editor's own limit; a file name is used whole up to it.
-constexpr std::size_t kFileNameCapacity = 126;
 constexpr int kSeparatorDashes = 36;
 
 constexpr std::string_view kNoFileName =
@@ -27,7 +25,7 @@ constexpr std::string_view kNoFileName =
 constexpr std::string_view kNoSuchFile = "-> File does not exist.  Enter a correct file name.";
 constexpr std::string_view kNoCases = "-> The data file holds no cases.  Nothing to plot.";
 
-bool IsVariableNumber(int number, const DataMatrix& data) {
+bool IsVariableNumber(int number, const records::DataMatrix& data) {
   return number >= 1 && number <= data.VariableCount;
 }
 
@@ -96,10 +94,7 @@ void Program::AskFileName() {
 }
 
 void Program::LoadData() {
-  // The report of a faulty file stays on the screen as the run ends.
-  if (!LoadDataFile(screen_, data_file_, machine_.HostFileName(data_file_name_), data_)) {
-    pc::Halt(0);
-  }
+  LoadDataFile(screen_, data_file_, machine_.HostFileName(data_file_name_), data_);
 }
 
 void Program::ShowCounts() {
@@ -112,7 +107,7 @@ void Program::ShowCounts() {
   screen_.Write("   No. cases:  ");
   screen_.WriteNumber(data_.CaseCount);
   // A file of only its identifier line has no variable to choose.
-  if (data_.CaseCount == 0) EndWithMessage(screen_, kNoCases);
+  if (data_.CaseCount == 0) EndWithMessage(screen_, kNoCases, kDataFaultStatus);
 }
 
 void Program::AskYVariables() {
@@ -171,8 +166,8 @@ void Program::AskLabels() {
 void Program::AskRange(int row, std::string_view prompt, double& low, double& high) {
   bool accepted;
   do {
-    low = kUnsetBound;
-    high = kUnsetBound;
+    low = records::kUnsetBound;
+    high = records::kUnsetBound;
     screen_.MoveCursor(1, row);
     screen_.Write(prompt);
     screen_.ClearEntryLine();
@@ -182,9 +177,8 @@ void Program::AskRange(int row, std::string_view prompt, double& low, double& hi
 
 void Program::DrawPlot() {
   plot::PlotRun run{{machine_, keyboard_, graphics_}, graphics_state_, windows_, data_, settings_};
-  plot::DrawScatterPlot(run, [this] {
-    hardcopy::FinishOutput(keyboard_, channels_, graphics_, print_mode_, printer_code_);
-  });
+  plot::DrawScatterPlot(
+      run, [this] { FinishOutput(keyboard_, channels_, graphics_, print_mode_, printer_code_); });
 }
 
 void Program::ShowPlotAndRunMenus() {

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/plot_graphics_screen.h"
 #include "app/program_menus.h"
 #include "hardcopy/output_finishing.h"
-#include "hardcopy/plot_graphics_screen.h"
 #include "hardcopy/printer_channel.h"
 #include "menu/menu_system.h"
 #include "pc/machine.h"
@@ -21,6 +21,9 @@
 #include "screen/text_screen.h"
 
 namespace app {
+
+// The most characters the file name prompt takes: the line editor's own limit.
+inline constexpr std::size_t kFileNameCapacity = 126;
 
 // Runs the program on the machine, from start-up to its end. It never returns normally: the
 // run ends by throwing pc::ProgramEnd with the exit status (and a report for a run-time error).
@@ -71,8 +74,8 @@ class Program {
   plot::WorldWindows windows_;
   std::uint8_t print_mode_ = hardcopy::print_mode::kDisplayOnly;
   std::int16_t printer_code_ = 0;
-  DataMatrix data_;
-  PlotSettings settings_;
+  records::DataMatrix data_;
+  records::PlotSettings settings_;
   // Opened by the load and kept open until the run ends.
   pc::TextFile data_file_;
   std::string data_file_name_;

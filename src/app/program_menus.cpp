@@ -1,6 +1,9 @@
 #include "app/program_menus.h"
 
 #include <array>
+#include <vector>
+
+#include "hardcopy/printer_models.h"
 
 namespace app {
 
@@ -9,23 +12,7 @@ namespace {
 constexpr std::string_view kFirstMenuHelp =
     "Choose with cursor.  Press Enter key to select or use highlighted letter";
 
-struct PrinterChoice {
-  std::string_view text;
-  std::int16_t printer_code;
-};
-
-// Items a to h in menu order; item n has code n. The letter follows a seven-character prefix.
-// Items e and f send Epson ESC * modes 5 and 6, and g and h PCL at 100 and 150 dots per inch.
-constexpr std::array<PrinterChoice, 8> kPrinterChoices{{
-    {"Epson: a. Std. Density", -1},
-    {"       b. Double Density", -2},
-    {"       c. Dbl Den & Dbl Speed", -3},
-    {"       d. Quad Density", -4},
-    {"       e. CRT Graphics - 640 dpi", 5},
-    {"       f. CRT Graphics - 720 dpi", 6},
-    {"Laser: g. 100 dpi ", 10},
-    {"       h. 150 dpi ", 11},
-}};
+// The letter follows a seven-character prefix in a printer model's menu text.
 constexpr std::uint8_t kPrinterHotLetterPosition = 8;
 
 struct OperationItem {
@@ -47,6 +34,15 @@ void FinishMenu(menu::MenuUnit& unit, menu::MenuSystem* system) {
   menu::ResetSelection(unit, system);
 }
 
+// The printer models the menu offers, in its order: item n is the n-th.
+std::vector<hardcopy::PrinterModel> MenuModels() {
+  std::vector<hardcopy::PrinterModel> models;
+  for (const hardcopy::PrinterModel& model : hardcopy::PrinterModels()) {
+    if (model.letter != 0) models.push_back(model);
+  }
+  return models;
+}
+
 std::int16_t Run(menu::MenuUnit& unit, menu::MenuSystem* system, std::uint8_t& last_key) {
   return static_cast<std::int16_t>(menu::RunMenu(unit, system, last_key));
 }
@@ -63,9 +59,10 @@ void BuildFirstOperationMenu(menu::MenuUnit& unit, menu::MenuSystem*& system) {
 
 void BuildPrinterMenu(menu::MenuUnit& unit, menu::MenuSystem*& system) {
   system = StartMenu(unit, 25, 5, "Select Printer");
-  for (std::size_t i = 0; i < kPrinterChoices.size(); ++i) {
+  const std::vector<hardcopy::PrinterModel> models = MenuModels();
+  for (std::size_t i = 0; i < models.size(); ++i) {
     const auto number = static_cast<std::uint8_t>(i + 1);
-    menu::AddItem(unit, kPrinterChoices[i].text, number, kPrinterHotLetterPosition, number, "");
+    menu::AddItem(unit, models[i].menu_text, number, kPrinterHotLetterPosition, number, "");
   }
   FinishMenu(unit, system);
 }
@@ -87,8 +84,9 @@ void ChoosePrinter(menu::MenuUnit& unit, menu::MenuSystem* printer_menu,
                    std::int16_t& printer_code) {
   std::uint8_t last_key = 0;
   const std::int16_t code = Run(unit, printer_menu, last_key);
-  if (code >= 1 && code <= static_cast<std::int16_t>(kPrinterChoices.size())) {
-    printer_code = kPrinterChoices[static_cast<std::size_t>(code - 1)].printer_code;
+  const std::vector<hardcopy::PrinterModel> models = MenuModels();
+  if (code >= 1 && code <= static_cast<std::int16_t>(models.size())) {
+    printer_code = models[static_cast<std::size_t>(code - 1)].code;
   }
   menu::CloseMenus(unit, printer_menu, menu::SelectionReset::kKeep);
 }

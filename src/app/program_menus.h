@@ -23,7 +23,7 @@ constexpr std::string_view kMenusFailedMessage = "-> Not enough memory for the m
 
 // Print, Quit, with the instruction help line.
 void BuildFirstOperationMenu(menu::MenuUnit& unit, menu::MenuSystem*& system);
-// The eight printer settings a to h.
+// The printer models that have a letter (hardcopy/printer_models.h), a to h.
 void BuildPrinterMenu(menu::MenuUnit& unit, menu::MenuSystem*& system);
 // Print, Quit, Select Printer.
 void BuildOperationMenu(menu::MenuUnit& unit, menu::MenuSystem*& system);

@@ -1,6 +1,6 @@
 #include "app/report_error.h"
 
-#include "app/screen_layout.h"
+#include "app/prompt_layout.h"
 #include "pc/program_end.h"
 
 namespace app {
@@ -19,9 +19,9 @@ std::string LastWord(std::string_view message) {
   return std::string(message);
 }
 
-void EndWithMessage(screen::TextScreen& screen, std::string_view message) {
+void EndWithMessage(screen::TextScreen& screen, std::string_view message, int status) {
   ReportError(screen, message);
-  pc::Halt(0, LastWord(message));
+  pc::Halt(status, LastWord(message));
 }
 
 }  // namespace app

@@ -12,6 +12,7 @@ constexpr std::uint8_t kEscape = 0x1B;
 // bands touch without gaps.
 constexpr std::uint8_t kBandLineSpacing[] = {kEscape, '3', 24};
 constexpr int kBandRows = 8;
+constexpr std::uint8_t kFormFeed = 0x0C;
 
 // The 8 x 8 block of pixels whose rows are row[0], row[stride], ... (8 pixels a byte, the
 // leftmost in the most significant bit), turned so that byte k of the result (from the most
@@ -87,6 +88,12 @@ void EpsonDump(const ScreenReader& screen, EpsonChannel& channel, std::int16_t c
     }
     WriteLineEnd(channel);
   }
+}
+
+void PrintEpson(const ScreenReader& screen, PrinterChannels& channels, std::int16_t code) {
+  EpsonDump(screen, channels.epson, code);
+  static constexpr std::uint8_t kPageEnd[] = {kFormFeed};
+  WriteLineEnd(channels.epson, kPageEnd);
 }
 
 }  // namespace hardcopy

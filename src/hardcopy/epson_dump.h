@@ -21,4 +21,8 @@ std::optional<EpsonGraphicsCommand> EpsonCommandFor(std::int16_t code);
 // band of 8 rows. A code without a command sends nothing.
 void EpsonDump(const ScreenReader& screen, EpsonChannel& channel, std::int16_t code);
 
+// The Epson language of the printer models: the dump in bit-image mode `code`, then the page
+// end, which follows every Epson dump, also one whose code sent nothing.
+void PrintEpson(const ScreenReader& screen, PrinterChannels& channels, std::int16_t code);
+
 }  // namespace hardcopy

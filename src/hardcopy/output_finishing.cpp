@@ -1,15 +1,13 @@
 #include "hardcopy/output_finishing.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "hardcopy/epson_dump.h"
-#include "hardcopy/pcl_dump.h"
+#include "hardcopy/printer_models.h"
 
 namespace hardcopy {
 namespace {
-
-constexpr std::uint8_t kFormFeed = 0x0C;
 
 void WriteConsoleLine(pc::TextDevice& console, std::string_view text) {
   std::string line(text);
@@ -35,28 +33,8 @@ void ShowInstructions(pc::Machine& machine, pc::RunTimeKeyboard& keyboard,
 }
 
 void PrintScreen(const ScreenReader& screen, PrinterChannels& channels, std::int16_t printer_code) {
-  if (printer_code < 7) {
-    EpsonDump(screen, channels.epson, printer_code);
-    // The page end follows every Epson dump, also one whose code sent nothing.
-    static constexpr std::uint8_t kPageEnd[] = {kFormFeed};
-    WriteLineEnd(channels.epson, kPageEnd);
-    return;
-  }
-  switch (printer_code) {
-    case 9:
-      PclDump(screen, channels.laser, 75);
-      break;
-    case 10:
-      PclDump(screen, channels.laser, 100);
-      break;
-    case 11:
-      PclDump(screen, channels.laser, 150);
-      break;
-    case 12:
-      PclDump(screen, channels.laser, 300);
-      break;
-    default:
-      break;  // 7, 8 and codes above 12 print nothing
+  if (const std::optional<PrinterModel> model = PrinterModelFor(printer_code)) {
+    model->language->print(screen, channels, model->parameter);
   }
 }
 

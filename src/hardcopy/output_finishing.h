@@ -18,8 +18,8 @@ constexpr std::uint8_t kDisplayOnly = 1;  // the plot is only shown
 // Tells the user, on the standard output, how to go on from the plot, then waits for a key.
 void ShowInstructions(pc::Machine& machine, pc::RunTimeKeyboard& keyboard, std::uint8_t print_mode);
 
-// Sends the screen to the printer `printer_code` selects: an Epson dump and the page end, a
-// PCL page, or nothing.
+// Sends the screen to the printer model `printer_code` selects (printer_models.h): an Epson
+// dump and the page end, a PCL page, or nothing.
 void PrintScreen(const ScreenReader& screen, PrinterChannels& channels, std::int16_t printer_code);
 
 // The last step of a plot: waits for a key, prints when the print-mode flag says so, and closes

@@ -64,4 +64,8 @@ void PclDump(const ScreenReader& screen, LaserChannel& channel, std::int16_t dot
   Write(channel, kPrinterReset);
 }
 
+void PrintPcl(const ScreenReader& screen, PrinterChannels& channels, std::int16_t dots_per_inch) {
+  PclDump(screen, channels.laser, dots_per_inch);
+}
+
 }  // namespace hardcopy

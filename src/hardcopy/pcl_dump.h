@@ -32,4 +32,7 @@ void PclRow(PclRaster& raster, int y);
 // `dots_per_inch`, and ejects the page.
 void PclDump(const ScreenReader& screen, LaserChannel& channel, std::int16_t dots_per_inch);
 
+// The PCL language of the printer models: the dump at `dots_per_inch`.
+void PrintPcl(const ScreenReader& screen, PrinterChannels& channels, std::int16_t dots_per_inch);
+
 }  // namespace hardcopy

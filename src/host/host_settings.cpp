@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "picture/picture_protocols.h"
+
 namespace host {
 namespace {
 
@@ -14,7 +16,6 @@ constexpr const char* kPrinterForms =
 constexpr const char* kAdapterForms =
     "NAME or NAME:MODE with NAME cga (modes 0-4), mcga (0-5), ega (0-1), ega64 (0-1), "
     "egamono (3), ibm8514 (0-1), herc (0), att400 (0-5), vga (0-2), pc3270 (0) or none";
-constexpr const char* kGraphicsForms = "auto, sixel, kitty, iterm or symbols";
 constexpr const char* kTimeOutForms = "a whole number of seconds from 1 to 3600";
 constexpr int kLongestTimeOutS = 3600;
 
@@ -118,14 +119,15 @@ std::optional<pc::DisplayHardware> ParseAdapter(const std::string& value) {
   return std::nullopt;
 }
 
-std::optional<picture::GraphicsProtocol> ParseGraphics(const std::string& value) {
-  const std::string text = Lower(value);
-  if (text == "auto") return picture::GraphicsProtocol::kAuto;
-  if (text == "sixel") return picture::GraphicsProtocol::kSixel;
-  if (text == "kitty") return picture::GraphicsProtocol::kKitty;
-  if (text == "iterm") return picture::GraphicsProtocol::kIterm;
-  if (text == "symbols") return picture::GraphicsProtocol::kSymbols;
-  return std::nullopt;
+// "auto" and the protocols' names, as KELVORAN_GRAPHICS takes them.
+std::string GraphicsForms() {
+  std::string forms = "auto";
+  const auto rows = picture::ProtocolRows();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    forms += i + 1 < rows.size() ? ", " : " or ";
+    forms += rows[i].name;
+  }
+  return forms;
 }
 
 }  // namespace
@@ -190,9 +192,9 @@ std::optional<HostSettings> ReadHostSettings(const EnvironmentReader& read, std:
     settings.display = *display;
   }
   if (const auto value = read("KELVORAN_GRAPHICS")) {
-    const auto graphics = ParseGraphics(*value);
+    const auto graphics = picture::ProtocolNamed(*value);
     if (!graphics) {
-      error = Refusal("KELVORAN_GRAPHICS", *value, kGraphicsForms);
+      error = Refusal("KELVORAN_GRAPHICS", *value, GraphicsForms().c_str());
       return std::nullopt;
     }
     settings.graphics = *graphics;

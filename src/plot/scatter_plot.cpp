@@ -25,7 +25,7 @@ struct Ranges {
   double y_high;
 };
 
-Ranges RangesOf(const app::PlotSettings& settings) {
+Ranges RangesOf(const records::PlotSettings& settings) {
   Ranges ranges{settings.HorizontalLow, settings.HorizontalHigh, settings.VerticalLow,
                 settings.VerticalHigh};
   WidenEqualRange(ranges.x_low, ranges.x_high);
@@ -38,11 +38,11 @@ std::string_view LabelText(const std::string& text, int length) {
   return std::string_view(text).substr(0, static_cast<std::size_t>(std::max(length, 0)));
 }
 
-bool IsVariable(int variable) { return variable >= 1 && variable <= app::kMaxVariables; }
+bool IsVariable(int variable) { return variable >= 1 && variable <= records::kMaxVariables; }
 
 void DrawTexts(PlotRun& run, int plot_right, int plot_bottom) {
   Graphics& graphics = run.services.graphics;
-  const app::PlotSettings& settings = run.settings;
+  const records::PlotSettings& settings = run.settings;
   const int width = run.state.plot_width;
   const int height = run.state.plot_height;
 
@@ -99,10 +99,10 @@ void DrawAxes(PlotRun& run, const Ranges& ranges, int plot_right, int plot_botto
 
 void DrawPoints(PlotRun& run, const Ranges& ranges) {
   Graphics& graphics = run.services.graphics;
-  const app::DataMatrix& data = run.data;
-  const app::PlotSettings& settings = run.settings;
+  const records::DataMatrix& data = run.data;
+  const records::PlotSettings& settings = run.settings;
   if (!IsVariable(settings.XVariable)) return;
-  const int case_count = std::clamp<int>(data.CaseCount, 0, app::kMaxCases);
+  const int case_count = std::clamp<int>(data.CaseCount, 0, records::kMaxCases);
   const int y_count =
       std::clamp<int>(settings.YCount, 0, static_cast<int>(settings.YVariables.size()) - 1);
   for (int c = 1; c <= case_count; ++c) {

@@ -16,8 +16,8 @@ struct PlotRun {
   GraphicsServices services;
   GraphicsState& state;
   WorldWindows& windows;
-  const app::DataMatrix& data;
-  const app::PlotSettings& settings;
+  const records::DataMatrix& data;
+  const records::PlotSettings& settings;
 };
 
 // Layout of the plot area in outer-window coordinates: its top-left corner lies at screen

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace app {
+namespace records {
 
 constexpr int kMaxCases = 200;
 constexpr int kMaxVariables = 10;
@@ -23,4 +23,4 @@ struct DataMatrix {
   std::int16_t CaseCount = 0;
 };
 
-}  // namespace app
+}  // namespace records

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace app {
+namespace records {
 
 // A range end that was not typed.
 constexpr double kUnsetBound = -1.0e30;
@@ -27,4 +27,4 @@ struct PlotSettings {
   double HorizontalHigh = kUnsetBound;
 };
 
-}  // namespace app
+}  // namespace records

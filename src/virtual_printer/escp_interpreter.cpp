@@ -342,10 +342,4 @@ RenderResult InterpretEscp(ByteStream& stream, std::size_t start, const RenderOp
   return EscpPrinter(stream, start, options, sink).Run();
 }
 
-RenderResult InterpretEscp(std::span<const std::uint8_t> stream, const RenderOptions& options,
-                           const PageSink& sink) {
-  ByteStream held(stream);
-  return InterpretEscp(held, 0, options, sink);
-}
-
 }  // namespace prn

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "virtual_printer/byte_stream.h"
 #include "virtual_printer/render.h"
@@ -14,11 +13,9 @@ namespace prn {
 // the printer when the stream ends is finished too if anything was printed on it. A job ends
 // at each form feed (with a CR LF after it), where `options.job_end` may stop the
 // interpretation.
-// The same from offset `start` of a stream read as it arrives.
+// Plays from offset `start` of a stream read as it arrives; Interpret (stream_format.h)
+// plays a stream held whole in memory.
 RenderResult InterpretEscp(ByteStream& stream, std::size_t start, const RenderOptions& options,
-                           const PageSink& sink);
-// A stream held whole in memory.
-RenderResult InterpretEscp(std::span<const std::uint8_t> stream, const RenderOptions& options,
                            const PageSink& sink);
 
 }  // namespace prn

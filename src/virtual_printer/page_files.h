@@ -5,9 +5,6 @@
 
 namespace prn {
 
-// PNG: a picture per page. PDF: one document of all the pages.
-enum class OutputKind { kPng, kPdf };
-
 // The position of the extension's dot in the file name part of `path`, or npos.
 std::size_t ExtensionDot(const std::string& path);
 

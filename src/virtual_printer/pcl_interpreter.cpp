@@ -467,10 +467,4 @@ RenderResult InterpretPcl(ByteStream& stream, std::size_t start, const RenderOpt
   return PclPrinter(stream, start, options, sink).Run();
 }
 
-RenderResult InterpretPcl(std::span<const std::uint8_t> stream, const RenderOptions& options,
-                          const PageSink& sink) {
-  ByteStream held(stream);
-  return InterpretPcl(held, 0, options, sink);
-}
-
 }  // namespace prn

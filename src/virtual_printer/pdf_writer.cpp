@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
+#include "virtual_printer/page_deflate.h"
+
 namespace prn {
 namespace {
 
 constexpr int kCatalog = 1;
 constexpr int kPageTree = 2;
-constexpr std::size_t kDeflateOut = 64 * 1024;
 
 // A length in points (1/72 inch) of `pixels` at `dots_per_inch`, short but exact enough that
 // a renderer at the page's resolution finds whole pixels.
@@ -81,29 +82,14 @@ std::string PdfWriter::AddPage(const Page& page) {
 
 // Deflates the rows straight into the file, a row at a time.
 std::string PdfWriter::ImageData(const Page& page) {
-  z_stream zip{};
-  if (deflateInit2(&zip, compression_.level, Z_DEFLATED, 15, 8, compression_.strategy) != Z_OK) {
-    return "cannot start zlib";
-  }
-  unsigned char out[kDeflateOut];
   bool written = true;
-  for (int y = 0; y <= page.height() && written; ++y) {
-    const bool last = y == page.height();
-    if (!last) {
-      const auto row = page.Row(y);
-      zip.next_in = const_cast<unsigned char*>(row.data());
-      zip.avail_in = static_cast<unsigned>(row.size());
-    }
-    int status;
-    do {
-      zip.next_out = out;
-      zip.avail_out = sizeof out;
-      status = deflate(&zip, last ? Z_FINISH : Z_NO_FLUSH);
-      written = file_.Write(out, sizeof out - zip.avail_out);
-    } while (written && (zip.avail_out == 0 || (last && status != Z_STREAM_END)));
-  }
-  deflateEnd(&zip);
-  return written ? std::string() : Failure();
+  const std::string failure =
+      DeflateRows(page, compression_, [&](const std::uint8_t* bytes, std::size_t count) {
+        written = file_.Write(bytes, count);
+        return written;
+      });
+  if (!written) return Failure();
+  return failure;
 }
 
 std::string PdfWriter::Finish() {
@@ -122,6 +108,10 @@ std::string PdfWriter::Finish() {
   file_.Write("trailer\n<< /Size " + std::to_string(offsets_.size()) +
               " /Root 1 0 R >>\nstartxref\n" + std::to_string(table) + "\n%%EOF\n");
   return file_.error().empty() ? std::string() : Failure();
+}
+
+std::unique_ptr<PageDocument> OpenPdfDocument(OutputFile& file, const Compression& compression) {
+  return std::make_unique<PdfWriter>(file, compression);
 }
 
 }  // namespace prn

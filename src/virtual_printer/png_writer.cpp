@@ -70,4 +70,24 @@ std::string WritePng(const Page& page, OutputFile& file, const Compression& comp
   return {};
 }
 
+namespace {
+
+class PngPicture final : public PageDocument {
+ public:
+  PngPicture(OutputFile& file, const Compression& compression)
+      : file_(file), compression_(compression) {}
+  std::string AddPage(const Page& page) override { return WritePng(page, file_, compression_); }
+  std::string Finish() override { return {}; }
+
+ private:
+  OutputFile& file_;
+  Compression compression_;
+};
+
+}  // namespace
+
+std::unique_ptr<PageDocument> OpenPngPicture(OutputFile& file, const Compression& compression) {
+  return std::make_unique<PngPicture>(file, compression);
+}
+
 }  // namespace prn

@@ -1,24 +1,64 @@
 #include "virtual_printer/stream_format.h"
 
+#include <array>
+
 #include "virtual_printer/escp_interpreter.h"
 #include "virtual_printer/pcl_interpreter.h"
 
 namespace prn {
+namespace {
+
+constexpr std::uint8_t kEsc = 0x1B;
+
+bool OpensPclJob(ByteStream& stream, std::size_t escape) {
+  const std::uint8_t command = stream[escape + 1];
+  if (command == 'E' || command == '%' || command == '&') return true;
+  return command == '*' && stream.Has(escape + 3) && stream[escape + 2] >= 0x60 &&
+         stream[escape + 2] <= 0x7E;
+}
+
+constexpr std::array<PrinterLanguage, 2> kLanguages{{
+    {StreamFormat::kEscp, "ESC/P", "escp", nullptr, InterpretEscp},
+    {StreamFormat::kPcl, "PCL", "pcl", OpensPclJob, InterpretPcl},
+}};
+
+}  // namespace
+
+const PrinterLanguage& DefaultLanguage() {
+  for (const PrinterLanguage& language : kLanguages) {
+    if (language.opens_job == nullptr) return language;
+  }
+  return kLanguages.front();
+}
+
+std::span<const PrinterLanguage> PrinterLanguages() { return kLanguages; }
+
+const PrinterLanguage& LanguageOf(StreamFormat format) {
+  for (const PrinterLanguage& language : kLanguages) {
+    if (language.format == format) return language;
+  }
+  return DefaultLanguage();
+}
+
+const PrinterLanguage* LanguageNamed(std::string_view option) {
+  for (const PrinterLanguage& language : kLanguages) {
+    if (language.option == option) return &language;
+  }
+  return nullptr;
+}
 
 StreamFormat DetectFormat(ByteStream& stream, std::size_t offset) {
-  constexpr std::uint8_t kEsc = 0x1B;
   std::size_t escape = offset;
   while (escape < offset + kDetectBytes && stream.Has(escape + 1) && stream[escape] != kEsc) {
     ++escape;
   }
-  if (escape == offset + kDetectBytes || !stream.Has(escape + 2)) return StreamFormat::kEscp;
-  const std::uint8_t command = stream[escape + 1];
-  if (command == 'E' || command == '%' || command == '&') return StreamFormat::kPcl;
-  if (command == '*' && stream.Has(escape + 3) && stream[escape + 2] >= 0x60 &&
-      stream[escape + 2] <= 0x7E) {
-    return StreamFormat::kPcl;
+  if (escape == offset + kDetectBytes || !stream.Has(escape + 2)) return DefaultLanguage().format;
+  for (const PrinterLanguage& language : kLanguages) {
+    if (language.opens_job != nullptr && language.opens_job(stream, escape)) {
+      return language.format;
+    }
   }
-  return StreamFormat::kEscp;
+  return DefaultLanguage().format;
 }
 
 StreamFormat DetectFormat(std::span<const std::uint8_t> stream) {
@@ -28,8 +68,7 @@ StreamFormat DetectFormat(std::span<const std::uint8_t> stream) {
 
 RenderResult Interpret(StreamFormat format, ByteStream& stream, std::size_t start,
                        const RenderOptions& options, const PageSink& sink) {
-  return format == StreamFormat::kPcl ? InterpretPcl(stream, start, options, sink)
-                                      : InterpretEscp(stream, start, options, sink);
+  return LanguageOf(format).interpret(stream, start, options, sink);
 }
 
 RenderResult Interpret(StreamFormat format, std::span<const std::uint8_t> stream,

@@ -6,8 +6,8 @@ namespace app {
 namespace {
 
 // Three cases of three variables; variable 3 is the same in every case.
-DataMatrix Sample() {
-  DataMatrix data;
+records::DataMatrix Sample() {
+  records::DataMatrix data;
   const double rows[3][3] = {{1, -4, 7}, {5, 2, 7}, {-3, 9, 7}};
   for (int c = 1; c <= 3; ++c) {
     for (int v = 1; v <= 3; ++v) data.at(c, v) = rows[c - 1][v - 1];
@@ -18,7 +18,7 @@ DataMatrix Sample() {
 }
 
 TEST(FillAutomaticRanges, TakesEqualEndsFromTheData) {
-  PlotSettings settings;
+  records::PlotSettings settings;
   settings.XVariable = 1;
   settings.YCount = 2;
   settings.YVariables[1] = 2;
@@ -32,7 +32,7 @@ TEST(FillAutomaticRanges, TakesEqualEndsFromTheData) {
 }
 
 TEST(FillAutomaticRanges, KeepsTypedRangesAndReplacesANumberTypedTwice) {
-  PlotSettings settings;
+  records::PlotSettings settings;
   settings.XVariable = 3;
   settings.YCount = 1;
   settings.YVariables[1] = 1;

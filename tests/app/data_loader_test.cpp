@@ -22,7 +22,7 @@ class ScanDataFileTest : public testing::Test {
   }
 
   app_test::TempFolder folder_;
-  DataMatrix data_;
+  records::DataMatrix data_;
   std::string line_;
 };
 
@@ -160,7 +160,7 @@ TEST(ScanDataFile, AReadErrorInTheMiddleGivesDiskReadError) {
 
   pc::TextFile file;
   file.Adopt(ends[0]);
-  DataMatrix data;
+  records::DataMatrix data;
   std::string line;
   const LoadOutcome outcome = ScanDataFile(file, data, line);
   EXPECT_EQ(outcome.io_error, pc::runtime_error::kDiskReadError);

@@ -37,7 +37,7 @@ TEST(ScanYVariables, ReadsTheListOrTheFirstFault) {
   };
   for (const YCase& c : cases) {
     SCOPED_TRACE(std::string("entry \"") + c.entry + "\"");
-    PlotSettings settings;
+    records::PlotSettings settings;
     EXPECT_EQ(ScanYVariables(c.entry, settings), c.fault);
     std::vector<int> filled;
     for (std::size_t slot = 1; slot <= 3 && slot <= c.variables.size(); ++slot) {
@@ -59,29 +59,29 @@ struct RangeCase {
 
 TEST(ScanRange, ReadsNothingOrTwoValues) {
   const RangeCase cases[] = {
-      {"", std::nullopt, kUnsetBound, kUnsetBound},
-      {"  , ,", std::nullopt, kUnsetBound, kUnsetBound},
+      {"", std::nullopt, records::kUnsetBound, records::kUnsetBound},
+      {"  , ,", std::nullopt, records::kUnsetBound, records::kUnsetBound},
       {"0 10", std::nullopt, 0, 10},
       {"-1.5,2.5E1", std::nullopt, -1.5, 25},
       {" ,3,,4", std::nullopt, 3, 4},
       {"5 5", std::nullopt, 5, 5},
       {"5 1", std::nullopt, 5, 1},
-      {"7", kIncorrectNumberOfValues, 7, kUnsetBound},
+      {"7", kIncorrectNumberOfValues, 7, records::kUnsetBound},
       {"1 2 3", kIncorrectNumberOfValues, 1, 2},
       // The scan stops at the third value, so a fourth item is never looked at.
       {"1 2 3 junk", kIncorrectNumberOfValues, 1, 2},
       {"1 2 ", kInvalidValues, 1, 2},
-      {"1 ", kInvalidValues, 1, kUnsetBound},
-      {"x", kInvalidValues, kUnsetBound, kUnsetBound},
-      {"1 2x", kInvalidValues, 1, kUnsetBound},
-      {"1E39 2", kInvalidValues, kUnsetBound, kUnsetBound},
+      {"1 ", kInvalidValues, 1, records::kUnsetBound},
+      {"x", kInvalidValues, records::kUnsetBound, records::kUnsetBound},
+      {"1 2x", kInvalidValues, 1, records::kUnsetBound},
+      {"1E39 2", kInvalidValues, records::kUnsetBound, records::kUnsetBound},
       // Items are converted whole, not from their first 20 characters.
       {"0 123456789012345678901234", std::nullopt, 0, 123456789012345678901234.0},
   };
   for (const RangeCase& c : cases) {
     SCOPED_TRACE(std::string("entry \"") + c.entry + "\"");
-    double low = kUnsetBound;
-    double high = kUnsetBound;
+    double low = records::kUnsetBound;
+    double high = records::kUnsetBound;
     EXPECT_EQ(ScanRange(c.entry, low, high), c.fault);
     EXPECT_EQ(low, c.low);
     EXPECT_EQ(high, c.high);
@@ -94,12 +94,12 @@ TEST(RangeFaults, ReportsEachFailedTestOnce) {
     double high;
     std::size_t faults;
   } cases[] = {
-      {kUnsetBound, kUnsetBound, 0},  // nothing typed
+      {records::kUnsetBound, records::kUnsetBound, 0},  // nothing typed
       {3, 3, 0},
       {1, 5, 0},
       {5, 1, 1},
-      {kUnsetBound, 5, 1},  // a typed -1.0E30 counts as not typed
-      {5, kUnsetBound, 2},  // one end unset, and low above high
+      {records::kUnsetBound, 5, 1},  // a typed -1.0E30 counts as not typed
+      {5, records::kUnsetBound, 2},  // one end unset, and low above high
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.low << " " << c.high);

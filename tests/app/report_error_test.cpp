@@ -58,7 +58,7 @@ TEST_F(ScreenTest, ReportDataErrorStaysWithoutBellOrWait) {
 TEST_F(ScreenTest, AFailedOpenDuringTheLoadIsARunTimeError) {
   app_test::TempFolder folder;
   pc::TextFile file;
-  DataMatrix data;
+  records::DataMatrix data;
   try {
     LoadDataFile(screen_, file, (folder.path() / "gone.dat").string(), data);
     FAIL() << "the load went on";

@@ -10,6 +10,9 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 # In a sanitizer build: what the terminal library keeps for good is not ours to free.
 export LSAN_OPTIONS=suppressions=$SOURCE_DIR/tests/e2e/lsan.supp
 unset TMUX
+# Run over ssh without a terminal, the program would add its word on ssh -t to what the tests
+# compare; the test that wants it sets it.
+unset SSH_CONNECTION
 
 # A socket of our own, so that tests can run side by side and never touch a user's tmux.
 SOCKET=kelvoran-e2e-$(basename "$0" .sh)-$$
@@ -31,7 +34,8 @@ fail() {
   FAILURES=$((FAILURES + 1))
 }
 
-# start_program NAME [SHELL-LINE-BEFORE]: runs the program in a new session NAME. A wrapper
+# start_program NAME [SHELL-LINE-BEFORE [ARGUMENTS]]: runs the program in a new session NAME,
+# with ARGUMENTS (shell words) on its command line. A wrapper
 # records the terminal modes before and after, and the exit status, then keeps the pane
 # open so that what the program left on the terminal can be looked at.
 start_program() {
@@ -42,7 +46,7 @@ cd "$WORK/$name"
 ulimit -c 0
 $before
 stty -g > modes.before
-"$PROGRAM"
+"$PROGRAM" ${3:-}
 echo \$? > status.tmp && mv status.tmp status
 stty -g > modes.after
 exec sleep 600

@@ -81,8 +81,9 @@ printf 'DATA\r\n' >"$WORK/none.dat"
 piped identifier "$WORK/bad.dat\r"
 piped no_name "\r"
 piped no_cases "$WORK/none.dat\r"
-for run in identifier no_name no_cases; do
-  [ "$(status_of $run)" = 0 ] || fail "$run: status $(status_of $run)"
+# A refused data file ends with a status of its own; an empty name is the way to stop.
+for run in identifier:65 no_name:0 no_cases:65; do
+  [ "$(status_of "${run%:*}")" = "${run#*:}" ] || fail "$run: status $(status_of "${run%:*}")"
 done
 grep -qx "kelvoran-plot: Invalid identifier in first line.  Must be 'DATA' or 'data'" "$WORK/identifier.err" ||
   fail "identifier: $(cat "$WORK/identifier.err")"
@@ -99,6 +100,13 @@ row_is 21 "------------------------------------Messages-------------------------
   fail "the last screen is not left"
 row_is 22 "kelvoran-plot: Program terminated.  Please try again with a file name." ||
   fail "no message below the last screen"
+# So does a fault of a case, with the status of a refused file.
+printf 'DATA\r\n1 2\r\n3 x\r\n' >"$WORK/bad_value.dat"
+start_program bad_value_word
+wait_for_prompt
+keys "$WORK/bad_value.dat" Enter
+expect_restored_end 65
+expect_output "kelvoran-plot: Invalid value in data file at case no. 2: 3 x"
 
 # A 126-character name that does not exist, then a good one: no fragment of the first.
 long_name=$WORK/$(printf 'x%.0s' $(seq $((126 - ${#WORK} - 1))))

@@ -34,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   CheckReal(text);
   (void)app::ParseWholeNumber(text);
 
-  app::PlotSettings settings;
+  records::PlotSettings settings;
   if (!app::ScanYVariables(text, settings) && (settings.YCount < 1 || settings.YCount > 3))
     std::abort();
-  double low = app::kUnsetBound;
-  double high = app::kUnsetBound;
+  double low = records::kUnsetBound;
+  double high = records::kUnsetBound;
   (void)app::ScanRange(text, low, high);
   if (app::RangeFaults(low, high).size() > 2) std::abort();
   (void)app::ScanXVariable(text);

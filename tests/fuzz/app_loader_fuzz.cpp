@@ -19,14 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   pc::TextFile file;
   file.Adopt(fd);
 
-  static app::DataMatrix data;
+  static records::DataMatrix data;
   std::string line;
   const app::LoadOutcome outcome = app::ScanDataFile(file, data, line);
   if (outcome.io_error != 0) std::abort();
-  if (data.CaseCount < 0 || data.CaseCount > app::kMaxCases + 1) std::abort();
-  if (data.VariableCount < 0 || data.VariableCount > app::kMaxVariables + 1) std::abort();
+  if (data.CaseCount < 0 || data.CaseCount > records::kMaxCases + 1) std::abort();
+  if (data.VariableCount < 0 || data.VariableCount > records::kMaxVariables + 1) std::abort();
   if (outcome.fault == app::DataFault::kNone) {
-    if (data.CaseCount > 0 && (data.VariableCount < 1 || data.VariableCount > app::kMaxVariables))
+    if (data.CaseCount > 0 &&
+        (data.VariableCount < 1 || data.VariableCount > records::kMaxVariables))
       std::abort();
     for (int c = 1; c <= data.CaseCount; ++c) {
       for (int v = 1; v <= data.VariableCount; ++v) {

@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "virtual_printer/byte_stream.h"
-#include "virtual_printer/escp_interpreter.h"
-#include "virtual_printer/pcl_interpreter.h"
 #include "virtual_printer/print_jobs.h"
 #include "virtual_printer/stream_format.h"
 
@@ -47,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.max_pages = 20;
   Pages pages;
   const prn::PageSink sink = Recorder(pages);
-  const prn::RenderResult escp = prn::InterpretEscp(stream, options, sink);
-  const prn::RenderResult pcl = prn::InterpretPcl(stream, options, sink);
+  const prn::RenderResult escp = prn::Interpret(prn::StreamFormat::kEscp, stream, options, sink);
+  const prn::RenderResult pcl = prn::Interpret(prn::StreamFormat::kPcl, stream, options, sink);
   if (escp.pages > options.max_pages || pcl.pages > options.max_pages) __builtin_trap();
   if (escp.error && escp.error->offset > size) __builtin_trap();
   if (pcl.error && pcl.error->offset > size) __builtin_trap();

@@ -9,6 +9,8 @@
 namespace host {
 namespace {
 
+using picture::GraphicsProtocol;
+
 EnvironmentReader Environment(std::map<std::string, std::string> variables) {
   return [variables = std::move(variables)](const char* name) -> std::optional<std::string> {
     const auto found = variables.find(name);
@@ -28,7 +30,7 @@ struct TerminalCase {
   const char* label;
   std::vector<std::string> replies;
   std::map<std::string, std::string> environment;
-  picture::GraphicsProtocol expected;
+  GraphicsProtocol expected;
 };
 
 TEST(TerminalCapabilitiesTest, ProtocolFromMeasuredAnswers) {
@@ -36,49 +38,49 @@ TEST(TerminalCapabilitiesTest, ProtocolFromMeasuredAnswers) {
       {"xterm -ti vt340: sixel by DA1, its environment silent",
        {"\x1b[?2;0;480;325S", "\x1bP>|XTerm(379)\x1b\\", "\x1b[?63;1;2;4;6;9;15;16;22;28c"},
        {{"TERM", "xterm"}, {"XTERM_VERSION", "XTerm(379)"}},
-       picture::GraphicsProtocol::kSixel},
+       GraphicsProtocol::kSixel},
       {"plain xterm: its XTSMGRAPHICS failure is no sixel",
        {"\x1b[?2;3S", "\x1bP>|XTerm(379)\x1b\\", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"},
        {{"TERM", "xterm"}},
-       picture::GraphicsProtocol::kSymbols},
+       GraphicsProtocol::kSymbols},
       {"mlterm, answering the wrong item",
        {"\x1b[?1;3;0S", "\x1b[6;22;10t", "\x1b[4;550;800t", "\x1b[?63;1;2;3;4;6;7;15;18;22;29c"},
        {{"TERM", "mlterm"}},
-       picture::GraphicsProtocol::kSixel},
+       GraphicsProtocol::kSixel},
       {"kitty: OK and an empty DA1 parameter",
        {"\x1b_Gi=31;OK\x1b\\", "\x1b[6;20;9t", "\x1b[4;500;720t", "\x1bP>|kitty(0.26.5)\x1b\\",
         "\x1b[?62;c"},
        {{"TERM", "xterm-kitty"}},
-       picture::GraphicsProtocol::kKitty},
+       GraphicsProtocol::kKitty},
       {"foot",
        {"\x1b[?2;0;560;400S", "\x1b[6;16;7t", "\x1b[4;400;560t", "\x1bP>|foot(1.13.1)\x1b\\",
         "\x1b[?62;4;22c"},
        {{"TERM", "foot"}},
-       picture::GraphicsProtocol::kSixel},
+       GraphicsProtocol::kSixel},
       {"VTE",
        {"\x1b[?2;1S", "\x1b[4;625;800t", "\x1b[?65;1;9c"},
        {{"TERM", "xterm-256color"}, {"VTE_VERSION", "7006"}},
-       picture::GraphicsProtocol::kSymbols},
+       GraphicsProtocol::kSymbols},
       {"a kitty name in the environment, but the terminal says no",
        {"\x1b[?62;c"},
        {{"TERM", "xterm-kitty"}},
-       picture::GraphicsProtocol::kSymbols},
+       GraphicsProtocol::kSymbols},
       {"WezTerm by XTVERSION: iTerm2 images before its sixels",
        {"\x1bP>|WezTerm 20230712\x1b\\", "\x1b[?65;4;6;18;22c"},
        {{"TERM", "xterm-256color"}},
-       picture::GraphicsProtocol::kIterm},
+       GraphicsProtocol::kIterm},
       {"iTerm2 by its environment",
        {"\x1b[?62;4c"},
        {{"TERM_PROGRAM", "iTerm.app"}},
-       picture::GraphicsProtocol::kIterm},
+       GraphicsProtocol::kIterm},
       {"tmux answers its own DA1; the kitty environment leaked from outside",
        {"\x1bP>|tmux 3.3a\x1b\\", "\x1b[?1;2c"},
        {{"TERM", "xterm-kitty"}, {"TMUX", "/tmp/tmux-0/default,1,0"}, {"KITTY_WINDOW_ID", "1"}},
-       picture::GraphicsProtocol::kSymbols},
+       GraphicsProtocol::kSymbols},
       {"screen from xterm with sixels",
        {"\x1b[?1;2c"},
        {{"TERM", "screen"}, {"STY", "1.pts"}},
-       picture::GraphicsProtocol::kSymbols},
+       GraphicsProtocol::kSymbols},
   };
   for (const TerminalCase& c : cases) {
     const TerminalAnswers answers = Answers(c.replies);
@@ -91,20 +93,17 @@ TEST(TerminalCapabilitiesTest, ProtocolFromMeasuredAnswers) {
 TEST(TerminalCapabilitiesTest, WithoutAnswersTheEnvironmentDecides) {
   const struct {
     std::map<std::string, std::string> environment;
-    picture::GraphicsProtocol expected;
+    GraphicsProtocol expected;
   } cases[] = {
-      {{{"TERM", "xterm-kitty"}}, picture::GraphicsProtocol::kKitty},
-      {{{"TERM", "xterm-256color"}, {"KITTY_WINDOW_ID", "3"}}, picture::GraphicsProtocol::kKitty},
-      {{{"TERM", "mlterm"}}, picture::GraphicsProtocol::kSixel},
-      {{{"TERM", "foot-extra"}}, picture::GraphicsProtocol::kSixel},
-      {{{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "iTerm.app"}},
-       picture::GraphicsProtocol::kIterm},
-      {{{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "WezTerm"}},
-       picture::GraphicsProtocol::kIterm},
-      {{{"TERM", "xterm"}}, picture::GraphicsProtocol::kSymbols},
-      {{{"TERM", "tmux-256color"}}, picture::GraphicsProtocol::kSymbols},
-      {{{"TERM", "xterm-kitty"}, {"TMUX", "/tmp/tmux-0/default,1,0"}},
-       picture::GraphicsProtocol::kSymbols},
+      {{{"TERM", "xterm-kitty"}}, GraphicsProtocol::kKitty},
+      {{{"TERM", "xterm-256color"}, {"KITTY_WINDOW_ID", "3"}}, GraphicsProtocol::kKitty},
+      {{{"TERM", "mlterm"}}, GraphicsProtocol::kSixel},
+      {{{"TERM", "foot-extra"}}, GraphicsProtocol::kSixel},
+      {{{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "iTerm.app"}}, GraphicsProtocol::kIterm},
+      {{{"TERM", "xterm-256color"}, {"TERM_PROGRAM", "WezTerm"}}, GraphicsProtocol::kIterm},
+      {{{"TERM", "xterm"}}, GraphicsProtocol::kSymbols},
+      {{{"TERM", "tmux-256color"}}, GraphicsProtocol::kSymbols},
+      {{{"TERM", "xterm-kitty"}, {"TMUX", "/tmp/tmux-0/default,1,0"}}, GraphicsProtocol::kSymbols},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ChooseProtocol(nullptr, Environment(c.environment)), c.expected)
@@ -134,6 +133,21 @@ TEST(TerminalCapabilitiesTest, SizesOnlyFromSuccessfulAnswers) {
   EXPECT_EQ(broken.text_width_px, 0);
   EXPECT_FALSE(broken.kitty_graphics);
   EXPECT_FALSE(broken.device_attributes);
+}
+
+TEST(TerminalCapabilitiesTest, OnlySixelImagesAreLimitedByTheSixelGeometry) {
+  const TerminalAnswers xterm = Answers({"\x1b[?2;0;480;325S"});
+  picture::TerminalGeometry sixel{80, 24, 6, 13};
+  LimitImages(GraphicsProtocol::kSixel, xterm, sixel);
+  EXPECT_EQ(sixel.max_image_width_px, 480);
+  EXPECT_EQ(sixel.max_image_height_px, 325);
+  for (const GraphicsProtocol other :
+       {GraphicsProtocol::kKitty, GraphicsProtocol::kIterm, GraphicsProtocol::kSymbols}) {
+    picture::TerminalGeometry geometry{80, 24, 6, 13};
+    LimitImages(other, xterm, geometry);
+    EXPECT_EQ(geometry.max_image_width_px, 0) << static_cast<int>(other);
+    EXPECT_EQ(geometry.max_image_height_px, 0) << static_cast<int>(other);
+  }
 }
 
 }  // namespace

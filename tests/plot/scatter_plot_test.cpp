@@ -57,8 +57,8 @@ struct PlotBench {
 
   PlotMachine pc;
   WorldWindows windows;
-  app::DataMatrix data;
-  app::PlotSettings settings;
+  records::DataMatrix data;
+  records::PlotSettings settings;
   int finished = 0;
   ViewPortSettings finish_viewport;
 };

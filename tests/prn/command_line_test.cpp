@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"--paper", "legal"}, "--paper takes letter or a4, not 'legal'"},
         RefusedCase{{"--format", "ps"}, "--format takes auto, escp or pcl, not 'ps'"},
         RefusedCase{{"-o"}, "-o needs a value"}, RefusedCase{{"--dpi"}, "--dpi needs a value"},
-        RefusedCase{{"--colour"}, "unknown option --colour"},
-        RefusedCase{{"-vx"}, "unknown option -x"},
+        RefusedCase{{"--colour"}, "unrecognized option '--colour'"},
+        RefusedCase{{"-vx"}, "invalid option -- 'x'"},
         RefusedCase{{"--to", "ps"}, "--to takes png or pdf, not 'ps'"},
         RefusedCase{{"--to", "pdf", "-o", "a.png"}, "--to pdf does not match the output a.png"},
         RefusedCase{{"a.prn", "b.prn"}, "only one input stream, not 'b.prn' as well"}));

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "prn_test_support.h"
+#include "virtual_printer/prn_test_support.h"
 
 namespace {
 
@@ -201,7 +201,17 @@ TEST_F(KelvoranPrn, UsageFaultsAndEmptyStreams) {
   const Outcome help = Start("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.output.rfind("Usage: kelvoran-prn", 0), 0u) << help.output;
-  EXPECT_EQ(Start("--dpi 0 plot.prn").status, 2);
+  const Outcome bad_value = Start("--dpi 0 plot.prn");
+  EXPECT_EQ(bad_value.status, 2);
+  // A bad option is one line and where to look, not the whole usage.
+  EXPECT_EQ(bad_value.output,
+            "kelvoran-prn: --dpi takes a whole number from 10 to 1200, not '0'\n"
+            "Try 'kelvoran-prn --help' for more information.\n");
+  const Outcome version = Start("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output.rfind("kelvoran-prn 1.1.0\nCopyright (C) 2026 ", 0), 0u)
+      << version.output;
+  EXPECT_NE(version.output.find("License: MIT"), std::string::npos) << version.output;
   const Outcome missing = Start("missing.prn");
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.output, "kelvoran-prn: cannot read missing.prn: No such file or directory\n");

@@ -22,10 +22,10 @@ std::string ReadBytes(const std::string& path) {
   return bytes.str();
 }
 
-app::DataMatrix Load(const std::string& path) {
+records::DataMatrix Load(const std::string& path) {
   pc::TextFile file;
   EXPECT_EQ(file.Open(path), 0) << path;
-  app::DataMatrix data;
+  records::DataMatrix data;
   std::string line;
   EXPECT_EQ(app::ScanDataFile(file, data, line).fault, app::DataFault::kNone) << path;
   return data;
@@ -54,7 +54,7 @@ TEST(ExamplesSession, ShowTheirCounts) {
 }
 
 TEST(ExamplesSession, IrisHoldsThePublishedMeasurements) {
-  const app::DataMatrix iris = Load(ExamplePath("iris.dat"));
+  const records::DataMatrix iris = Load(ExamplePath("iris.dat"));
   const double first[] = {5.1, 3.5, 1.4, 0.2, 0};
   const double last[] = {5.9, 3.0, 5.1, 1.8, 2};
   for (int v = 1; v <= 5; ++v) {
@@ -76,8 +76,8 @@ TEST(ExamplesSession, LfAndCrLfLineEndsLoadTheSameMatrix) {
     for (const char c : crlf) {
       if (c != '\r') lf.push_back(c);
     }
-    const app::DataMatrix from_crlf = Load(folder.Write("crlf.dat", crlf));
-    const app::DataMatrix from_lf = Load(folder.Write("lf.dat", lf));
+    const records::DataMatrix from_crlf = Load(folder.Write("crlf.dat", crlf));
+    const records::DataMatrix from_lf = Load(folder.Write("lf.dat", lf));
     EXPECT_EQ(from_lf.VariableCount, from_crlf.VariableCount);
     EXPECT_EQ(from_lf.CaseCount, from_crlf.CaseCount);
     EXPECT_EQ(from_lf.values, from_crlf.values);

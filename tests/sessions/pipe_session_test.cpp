@@ -93,10 +93,10 @@ struct PipedRun {
   pc::TextVideo screen;
 };
 
-PipedRun RunPiped(const std::string& script) {
+PipedRun RunPiped(const std::string& script, const std::string& typed_first = {}) {
   ScriptPipe input(script);
   pc::VirtualClock clock;
-  host::PipeHost host(input.fd(), clock, host::PipeHost::FileNames::kAsTyped);
+  host::PipeHost host(input.fd(), clock, typed_first);
   CapturePort printer;
   pc::Machine machine(host, printer, clock);
   PipedRun run;
@@ -159,13 +159,26 @@ TEST(PipeSession, ArrowKeysAndEscapeInTheMenusPrintAsHotLettersDo) {
   EXPECT_EQ(keys.printed, letters.printed);
 }
 
-TEST(PipeSession, AFileNameTypedInUtf8IsFoundInAUtf8Locale) {
+// Keys are decoded from UTF-8 whatever the locale, so the name typed is the UTF-8 name.
+TEST(PipeSession, AFileNameTypedIsItsUtf8Name) {
   ScriptPipe input("");
   pc::VirtualClock clock;
-  const host::PipeHost utf8(input.fd(), clock, host::PipeHost::FileNames::kUtf8);
-  const host::PipeHost as_typed(input.fd(), clock, host::PipeHost::FileNames::kAsTyped);
-  EXPECT_EQ(utf8.HostFileName("caf\x82.dat"), "caf\xc3\xa9.dat");
-  EXPECT_EQ(as_typed.HostFileName("caf\x82.dat"), "caf\x82.dat");
+  const host::PipeHost host(input.fd(), clock);
+  EXPECT_EQ(host.HostFileName("caf\x82.dat"), "caf\xc3\xa9.dat");
+}
+
+// Keys typed first (the program's FILE argument) answer the first prompt as the same keys
+// from the input do: the same screen, the same print.
+TEST(PipeSession, KeysTypedFirstAnswerAsTheInputsOwn) {
+  const std::string name = std::string(KELVORAN_SOURCE_DIR) + "/examples/iris.dat\r";
+  const std::string rest = "1,2,3\r4\rcm\rpetal width\rIris\r\r\r  \rg  q";
+  const PipedRun typed = RunPiped(name + rest);
+  const PipedRun first = RunPiped(rest, name);
+  ASSERT_EQ(typed.status, 0);
+  EXPECT_EQ(first.status, 0);
+  EXPECT_GT(first.printed.size(), 10'000u);
+  EXPECT_EQ(first.printed, typed.printed);
+  EXPECT_EQ(first.screen.cells(), typed.screen.cells());
 }
 
 }  // namespace

@@ -13,9 +13,31 @@ std::optional<OutputKind> KindOfName(const std::string& path) {
   if (dot == std::string::npos) return std::nullopt;
   std::string extension = path.substr(dot + 1);
   for (char& c : extension) c = static_cast<char>(c | 0x20);
-  if (extension == "pdf") return OutputKind::kPdf;
-  if (extension == "png") return OutputKind::kPng;
-  return std::nullopt;
+  const OutputFormat* format = OutputFormatNamed(extension);
+  if (format == nullptr) return std::nullopt;
+  return format->kind;
+}
+
+// `names` as a sentence's list: "png or pdf", "a, b or c".
+std::string Choices(const std::vector<std::string_view>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
+    list += names[i];
+  }
+  return list;
+}
+
+std::vector<std::string_view> LanguageOptions() {
+  std::vector<std::string_view> names;
+  for (const PrinterLanguage& language : PrinterLanguages()) names.push_back(language.option);
+  return names;
+}
+
+std::vector<std::string_view> FormatNames() {
+  std::vector<std::string_view> names;
+  for (const OutputFormat& format : OutputFormats()) names.push_back(format.name);
+  return names;
 }
 
 enum LongOnly { kDpi = 256, kPaper, kFormat, kTo, kVersionOption };
@@ -76,22 +98,18 @@ bool TakeOption(int option, const std::string& text, CommandLine& line,
     case kFormat:
       if (text == "auto") {
         line.format.reset();
-      } else if (text == "escp") {
-        line.format = StreamFormat::kEscp;
-      } else if (text == "pcl") {
-        line.format = StreamFormat::kPcl;
+      } else if (const PrinterLanguage* language = LanguageNamed(text)) {
+        line.format = language->format;
       } else {
-        error = "--format takes auto, escp or pcl, not '" + text + "'";
+        error = "--format takes auto, " + Choices(LanguageOptions()) + ", not '" + text + "'";
         return false;
       }
       return true;
     case kTo:
-      if (text == "png") {
-        to = OutputKind::kPng;
-      } else if (text == "pdf") {
-        to = OutputKind::kPdf;
+      if (const OutputFormat* format = OutputFormatNamed(text)) {
+        to = format->kind;
       } else {
-        error = "--to takes png or pdf, not '" + text + "'";
+        error = "--to takes " + Choices(FormatNames()) + ", not '" + text + "'";
         return false;
       }
       return true;
@@ -121,9 +139,16 @@ const char kUsage[] =
     "  -v, --verbose     name each page written and count what was not drawn\n"
     "  -h, --help        this text\n"
     "  --version         the version\n"
-    "  FILE              the stream; - or nothing reads the standard input\n";
+    "  FILE              the stream; - or nothing reads the standard input\n"
+    "\n"
+    "Report bugs to: " KELVORAN_BUG_ADDRESS "\n";
 
-const char kVersion[] = "kelvoran-prn 1.1.0\n";
+const char kVersion[] =
+    "kelvoran-prn 1.1.0\n"
+    "Copyright (C) 2026 The kelvoran-plot authors\n"
+    "License: MIT (Expat) <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments,
                                             std::string& error) {
@@ -146,8 +171,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
     if (option == -1) break;
     const std::string given = argv[static_cast<std::size_t>(std::min(before, argc - 1))];
     if (option == '?') {
-      error = "unknown option " +
-              (optopt != 0 ? "-" + std::string(1, static_cast<char>(optopt)) : given);
+      // Worded as getopt's own messages are.
+      error = optopt != 0 ? "invalid option -- '" + std::string(1, static_cast<char>(optopt)) + "'"
+                          : "unrecognized option '" + given + "'";
       return std::nullopt;
     }
     if (option == ':') {
@@ -171,8 +197,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   }
   const std::optional<OutputKind> named = KindOfName(line.output);
   if (to && named && *to != *named) {
-    error = "--to " + std::string(*to == OutputKind::kPdf ? "pdf" : "png") +
-            " does not match the output " + line.output;
+    error = "--to " + std::string(FormatOf(*to).name) + " does not match the output " + line.output;
     return std::nullopt;
   }
   line.kind = to ? *to : named.value_or(OutputKind::kPng);
@@ -181,7 +206,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
 }
 
 std::string DefaultOutput(const std::string& input, OutputKind kind) {
-  const std::string extension = kind == OutputKind::kPdf ? ".pdf" : ".png";
+  const std::string extension = "." + std::string(FormatOf(kind).name);
   if (input == "-") return "kelvoran-prn" + extension;
   const std::size_t dot = ExtensionDot(input);
   return (dot == std::string::npos ? input : input.substr(0, dot)) + extension;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "virtual_printer/output_formats.h"
 #include "virtual_printer/page_files.h"
 #include "virtual_printer/render.h"
 #include "virtual_printer/stream_format.h"

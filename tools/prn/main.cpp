@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -49,15 +50,14 @@ long ReadSome(int fd, std::uint8_t* buffer, std::size_t capacity) {
 // The languages the capture was played in, in the order they came: "ESC/P", "PCL",
 // "ESC/P and PCL".
 std::string Languages(const std::vector<prn::LanguageRun>& runs) {
+  std::vector<prn::StreamFormat> seen;
   std::string names;
-  bool seen[2] = {false, false};
   for (const prn::LanguageRun& run : runs) {
-    const bool pcl = run.format == prn::StreamFormat::kPcl;
-    if (seen[pcl]) continue;
-    seen[pcl] = true;
-    names += (names.empty() ? "" : " and ") + std::string(pcl ? "PCL" : "ESC/P");
+    if (std::find(seen.begin(), seen.end(), run.format) != seen.end()) continue;
+    seen.push_back(run.format);
+    names += (names.empty() ? "" : " and ") + std::string(prn::LanguageOf(run.format).name);
   }
-  return names.empty() ? "ESC/P" : names;
+  return names.empty() ? std::string(prn::DefaultLanguage().name) : names;
 }
 
 std::string Summary(int pages, const prn::RenderResult& result) {
@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
   const std::optional<prn::CommandLine> line =
       prn::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!line) {
-    std::fprintf(stderr, "kelvoran-prn: %s\n%s", error.c_str(), prn::kUsage);
+    std::fprintf(stderr, "kelvoran-prn: %s\nTry 'kelvoran-prn --help' for more information.\n",
+                 error.c_str());
     return kStatusUsage;
   }
   if (line->help) {
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
     if (!writer.Add(page)) return false;
     if (line->verbose) {
       std::fprintf(stderr, "kelvoran-prn: wrote %s%s (%d x %d pixels, %.2f x %.2f in)\n",
-                   line->kind == prn::OutputKind::kPdf ? "a page of " : "",
+                   prn::FormatOf(line->kind).file_per_page ? "" : "a page of ",
                    writer.last_name().c_str(), page.width(), page.height(), page.paper().width_inch,
                    page.paper().height_inch);
     }

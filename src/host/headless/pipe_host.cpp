@@ -24,7 +24,7 @@ void PipeHost::WaitForKey(pc::Machine& machine) {
 }
 
 std::string PipeHost::HostFileName(const std::string& pc_name) const {
-  return file_names_ == FileNames::kUtf8 ? pc::Cp437ToUtf8(pc_name) : pc_name;
+  return pc::Cp437ToUtf8(pc_name);
 }
 
 }  // namespace host

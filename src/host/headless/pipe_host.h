@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "host/headless/piped_keys.h"
 #include "pc/clock.h"
@@ -17,16 +18,14 @@ namespace host {
 // stopped_at() says where.
 class PipeHost final : public pc::Host {
  public:
-  enum class FileNames { kAsTyped, kUtf8 };
-
-  PipeHost(int input_fd, pc::VirtualClock& clock, FileNames file_names)
-      : keys_(input_fd), clock_(clock), file_names_(file_names) {}
+  // `typed_first`: keys, as a terminal sends them, typed before those of the input.
+  PipeHost(int input_fd, pc::VirtualClock& clock, std::string typed_first = {})
+      : keys_(input_fd, std::move(typed_first)), clock_(clock) {}
 
   void WaitForKey(pc::Machine& machine) override;
   void PollKeys(pc::Machine&) override {}
   void Delay(pc::Machine&, std::uint32_t delay_ms) override { clock_.SleepMs(delay_ms); }
-  // In a UTF-8 locale a typed name (code page 437) is the UTF-8 name of the file, as in a
-  // terminal.
+  // A typed name (code page 437) is the UTF-8 name of the file, as in a terminal.
   std::string HostFileName(const std::string& pc_name) const override;
 
   // Where the program waited when the keys ran out ("the prompt 'X variable :'"); empty
@@ -36,7 +35,6 @@ class PipeHost final : public pc::Host {
  private:
   PipedKeys keys_;
   pc::VirtualClock& clock_;
-  FileNames file_names_;
   std::string stopped_at_;
 };
 

@@ -3,6 +3,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/key_decoder.h"
 
@@ -15,7 +16,9 @@ namespace host {
 // read only as far as the next key needs, so a script may be written while the run goes on.
 class PipedKeys {
  public:
-  explicit PipedKeys(int fd) : fd_(fd) {}
+  // `typed_first` are bytes taken as read before the descriptor's.
+  explicit PipedKeys(int fd, std::string typed_first = {})
+      : fd_(fd), unread_(std::move(typed_first)) {}
 
   // The next key; nullopt once the input has ended (or cannot be read) and no key is left.
   std::optional<DecodedKey> Next();

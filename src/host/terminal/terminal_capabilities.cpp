@@ -1,7 +1,11 @@
 #include "host/terminal/terminal_capabilities.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <optional>
+
+#include "picture/picture_protocols.h"
 
 namespace host {
 namespace {
@@ -93,25 +97,46 @@ bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
-// Terminals known to show iTerm2's inline images, by the name they give.
-bool NamesItermImages(std::string_view name) {
-  return Contains(name, "iTerm") || Contains(name, "WezTerm") || Contains(name, "mintty");
+// Whether `text` holds one of `names` (empty entries are unused).
+template <std::size_t N>
+bool HoldsOneOf(std::string_view text, const std::array<std::string_view, N>& names) {
+  return std::ranges::any_of(names,
+                             [&](std::string_view n) { return !n.empty() && Contains(text, n); });
 }
 
-picture::GraphicsProtocol FromEnvironment(const EnvironmentReader& environment) {
+bool NamedByEnvironment(const picture::EnvironmentSigns& signs,
+                        const EnvironmentReader& environment) {
   const std::string term = Read(environment, "TERM");
-  const std::string program = Read(environment, "TERM_PROGRAM");
-  if (term == "xterm-kitty" || !Read(environment, "KITTY_WINDOW_ID").empty()) {
-    return picture::GraphicsProtocol::kKitty;
+  const auto is_term = [&](std::string_view name) { return !name.empty() && term == name; };
+  const auto term_starts = [&](std::string_view p) { return !p.empty() && term.starts_with(p); };
+  const auto is_set = [&](std::string_view name) {
+    return !name.empty() && !Read(environment, std::string(name).c_str()).empty();
+  };
+  return std::ranges::any_of(signs.terms, is_term) ||
+         std::ranges::any_of(signs.term_prefixes, term_starts) ||
+         std::ranges::any_of(signs.variables, is_set) ||
+         HoldsOneOf(Read(environment, "TERM_PROGRAM"), signs.program_names) ||
+         (!signs.lc_terminal.empty() && Read(environment, "LC_TERMINAL") == signs.lc_terminal);
+}
+
+bool Answered(const picture::PictureProtocol& row, const TerminalAnswers& answers) {
+  switch (row.answer) {
+    case picture::AnswerSign::kKittyQuery:
+      return answers.kitty_graphics;
+    case picture::AnswerSign::kSixelAttribute:
+      return answers.sixel;
+    case picture::AnswerSign::kVersionName:
+      return HoldsOneOf(answers.version, row.environment.program_names);
+    case picture::AnswerSign::kNone:
+      break;
   }
-  if (NamesItermImages(program) || Read(environment, "LC_TERMINAL") == "iTerm2") {
-    return picture::GraphicsProtocol::kIterm;
-  }
-  if (term.starts_with("mlterm") || term.starts_with("foot") || term.starts_with("yaft") ||
-      term.starts_with("contour") || !Read(environment, "MLTERM").empty()) {
-    return picture::GraphicsProtocol::kSixel;
-  }
-  return picture::GraphicsProtocol::kSymbols;
+  return false;
+}
+
+// Makes `row` the choice where it is preferred to `chosen`.
+void Prefer(const picture::PictureProtocol*& chosen, const picture::PictureProtocol& row) {
+  if (row.preference == 0) return;
+  if (chosen->preference == 0 || row.preference < chosen->preference) chosen = &row;
 }
 
 }  // namespace
@@ -146,15 +171,32 @@ bool InsideMultiplexer(const EnvironmentReader& environment) {
 
 picture::GraphicsProtocol ChooseProtocol(const TerminalAnswers* answers,
                                          const EnvironmentReader& environment) {
-  if (InsideMultiplexer(environment)) return picture::GraphicsProtocol::kSymbols;
-  if (answers == nullptr || !answers->device_attributes) return FromEnvironment(environment);
-  if (answers->kitty_graphics) return picture::GraphicsProtocol::kKitty;
-  if (NamesItermImages(answers->version) ||
-      FromEnvironment(environment) == picture::GraphicsProtocol::kIterm) {
-    return picture::GraphicsProtocol::kIterm;
+  const picture::PictureProtocol* by_environment = &picture::FallbackProtocolRow();
+  if (InsideMultiplexer(environment)) return by_environment->protocol;
+  for (const picture::PictureProtocol& row : picture::ProtocolRows()) {
+    if (NamedByEnvironment(row.environment, environment)) Prefer(by_environment, row);
   }
-  if (answers->sixel) return picture::GraphicsProtocol::kSixel;
-  return picture::GraphicsProtocol::kSymbols;
+  if (answers == nullptr || !answers->device_attributes) return by_environment->protocol;
+  // The terminal answered: its answers decide, and the environment's choice counts only for
+  // a protocol that has no query of its own.
+  const picture::PictureProtocol* chosen = &picture::FallbackProtocolRow();
+  for (const picture::PictureProtocol& row : picture::ProtocolRows()) {
+    if (Answered(row, *answers)) Prefer(chosen, row);
+  }
+  if (by_environment->environment_counts_when_answered) Prefer(chosen, *by_environment);
+  return chosen->protocol;
+}
+
+void LimitImages(picture::GraphicsProtocol protocol, const TerminalAnswers& answers,
+                 picture::TerminalGeometry& geometry) {
+  switch (picture::ProtocolRow(protocol).reported_limit) {
+    case picture::ReportedLimit::kSixelGeometry:
+      geometry.max_image_width_px = answers.max_sixel_width_px;
+      geometry.max_image_height_px = answers.max_sixel_height_px;
+      break;
+    case picture::ReportedLimit::kNone:
+      break;
+  }
 }
 
 }  // namespace host

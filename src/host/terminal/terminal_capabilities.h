@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/host_settings.h"
+#include "picture/picture_geometry.h"
 
 namespace host {
 
@@ -37,12 +38,18 @@ void ReadCapabilityReply(std::string_view reply, TerminalAnswers& answers);
 // the queries themselves and pass no image on to the terminal around them.
 bool InsideMultiplexer(const EnvironmentReader& environment);
 
-// The protocol for this terminal. Answers decide when the terminal gave them: kitty images
-// where kitty's query was answered, iTerm2 images where XTVERSION or the environment names a
-// terminal that shows them (they have no query), sixels where DA1 lists them, else symbols.
-// Without answers (`answers` nullptr or without DA1) the environment decides the same way
-// from TERM, TERM_PROGRAM and the terminals' own variables. Inside a multiplexer: symbols.
+// The protocol for this terminal, from the rows of picture/picture_protocols.h: the row of
+// the lowest preference among those the terminal draws. Answers decide when the terminal
+// gave them (kitty's query answered, XTVERSION naming a terminal that shows iTerm2 images,
+// DA1 listing sixels), and the environment only for a protocol without a query of its own.
+// Without answers (`answers` nullptr or without DA1) the environment decides from TERM,
+// TERM_PROGRAM and the terminals' own variables. Inside a multiplexer: symbols.
 picture::GraphicsProtocol ChooseProtocol(const TerminalAnswers* answers,
                                          const EnvironmentReader& environment);
+
+// Sets in `geometry` the limit the terminal reported on the images of `protocol`, if its row
+// takes one (the sixel geometry of XTSMGRAPHICS).
+void LimitImages(picture::GraphicsProtocol protocol, const TerminalAnswers& answers,
+                 picture::TerminalGeometry& geometry);
 
 }  // namespace host

@@ -8,7 +8,7 @@
 #include <charconv>
 
 #include "host/terminal/terminal_capabilities.h"
-#include "host/terminal/terminal_query.h"
+#include "host/terminal/write_all.h"
 
 namespace host {
 namespace {
@@ -49,8 +49,7 @@ std::optional<TerminalSize> ReadSizeReport(std::string_view reply) {
 
 GrowthOutcome AskTerminalToGrow(int input_fd, int output_fd, KeyDecoder& decoder,
                                 const pc::Clock& clock, TerminalSize needed,
-                                const std::function<TerminalSize()>& current_size,
-                                int timeout_ms) {
+                                const std::function<TerminalSize()>& current_size, int timeout_ms) {
   GrowthOutcome outcome;
   outcome.size = current_size();
   const std::string request = GrowRequest(outcome.size, needed);

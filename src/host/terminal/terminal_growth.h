@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/key_decoder.h"
-#include "host/terminal/screen_layout.h"
+#include "host/terminal/terminal_layout.h"
 #include "pc/clock.h"
 
 namespace host {
@@ -22,9 +22,9 @@ std::optional<TerminalSize> ReadSizeReport(std::string_view reply);
 
 // What asking the terminal to grow came to.
 struct GrowthOutcome {
-  TerminalSize size;                    // the size it has now
+  TerminalSize size;                     // the size it has now
   std::optional<TerminalSize> reported;  // what it said its size was after the request
-  std::vector<DecodedKey> keys;         // typed meanwhile, in order
+  std::vector<DecodedKey> keys;          // typed meanwhile, in order
 };
 
 // Asks a terminal smaller than `needed` to grow (GrowRequest), then for its size (CSI 18 t)
@@ -35,7 +35,6 @@ struct GrowthOutcome {
 // size of the terminal) does, waits for that too, as long. Keys typed meanwhile are kept.
 GrowthOutcome AskTerminalToGrow(int input_fd, int output_fd, KeyDecoder& decoder,
                                 const pc::Clock& clock, TerminalSize needed,
-                                const std::function<TerminalSize()>& current_size,
-                                int timeout_ms);
+                                const std::function<TerminalSize()>& current_size, int timeout_ms);
 
 }  // namespace host

@@ -18,6 +18,7 @@
 #include "host/terminal/terminal_growth.h"
 #include "host/terminal/terminal_query.h"
 #include "host/terminal/terminal_signals.h"
+#include "host/terminal/write_all.h"
 #include "pc/cp437.h"
 #include "pc/program_end.h"
 #include "pc/text_attribute.h"
@@ -56,16 +57,6 @@ std::string TerminfoString(const char* name) {
     out += *p;
   }
   return out;
-}
-
-void WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, data, size);
-    if (written < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (written <= 0) return;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
 }
 
 // The terminal's size. One that reports 0 x 0 has an unknown size, not its terminfo entry's.
@@ -265,7 +256,7 @@ void TerminalHost::Close(const pc::TextVideo* last_screen) {
 }
 
 void TerminalHost::WriteToTerminal(const std::string& bytes) {
-  WriteAll(options_.output_fd, bytes.data(), bytes.size());
+  WriteAll(options_.output_fd, bytes);
 }
 
 // Keys.
@@ -288,7 +279,17 @@ void TerminalHost::PollKeys(pc::Machine& machine) {
 }
 
 std::string TerminalHost::HostFileName(const std::string& pc_name) const {
-  return charset_ == Charset::kUtf8 ? pc::Cp437ToUtf8(pc_name) : pc_name;
+  // The keys were decoded from UTF-8 whatever the locale (a C locale's terminal sends it too),
+  // so the name typed is the UTF-8 name.
+  return pc::Cp437ToUtf8(pc_name);
+}
+
+void TerminalHost::TypeFirst(std::string_view bytes) {
+  KeyDecoder decoder;
+  std::vector<DecodedKey> keys = decoder.Feed(bytes, 0);
+  const std::vector<DecodedKey> rest = decoder.Expire(UINT64_MAX);
+  keys.insert(keys.end(), rest.begin(), rest.end());
+  held_keys_.insert(held_keys_.begin(), keys.begin(), keys.end());
 }
 
 void TerminalHost::Delay(pc::Machine& machine, std::uint32_t delay_ms) {
@@ -566,10 +567,7 @@ picture::TerminalGeometry TerminalHost::PictureGeometry() const {
     geometry.cell_width_px = answered_cell_.width_px;
     geometry.cell_height_px = answered_cell_.height_px;
   }
-  if (graphics_ == picture::GraphicsProtocol::kSixel) {
-    geometry.max_image_width_px = answers_.max_sixel_width_px;
-    geometry.max_image_height_px = answers_.max_sixel_height_px;
-  }
+  LimitImages(graphics_, answers_, geometry);
   return geometry;
 }
 

@@ -7,13 +7,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/host_settings.h"
 #include "host/key_decoder.h"
 #include "host/printer/printer_waiter.h"
 #include "host/terminal/last_screen.h"
-#include "host/terminal/screen_layout.h"
 #include "host/terminal/terminal_capabilities.h"
+#include "host/terminal/terminal_layout.h"
 #include "pc/framebuffer.h"
 #include "pc/host.h"
 #include "pc/machine.h"
@@ -59,6 +60,8 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   void Delay(pc::Machine& machine, std::uint32_t delay_ms) override;
   // Typed names come in as code page 437; in a UTF-8 locale the files' names are UTF-8.
   std::string HostFileName(const std::string& pc_name) const override;
+  // Keys, as a terminal sends them, typed before any the terminal sends (the FILE argument).
+  void TypeFirst(std::string_view bytes);
 
   std::uint64_t NowMs() const override;
   Outcome WaitForPrinter(std::span<pollfd> fds, std::uint64_t deadline_ms) override;

@@ -7,17 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+#include "host/terminal/write_all.h"
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(fd, bytes.data(), bytes.size());
-    if (written < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
+namespace host {
 
 QueryOutcome AskTerminal(int input_fd, int output_fd, KeyDecoder& decoder, const pc::Clock& clock,
                          int timeout_ms) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "host/key_decoder.h"
@@ -21,9 +20,6 @@ struct QueryOutcome {
   std::vector<DecodedKey> keys;  // in the order they were typed
   std::uint64_t waited_ms = 0;
 };
-
-// Writes all of `bytes` to the terminal; false when it cannot be written to.
-bool WriteAll(int fd, std::string_view bytes);
 
 // Sends the capability queries to `output_fd` and reads from `input_fd`, through `decoder`,
 // until the DA1 reply (the last answer) or `timeout_ms`. Keys typed meanwhile are kept in

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/printer/printer_command_group.h"
+#include "host/terminal/write_all.h"
 
 namespace host {
 namespace {
@@ -44,31 +45,21 @@ struct SignalState {
 
 std::atomic<SignalState*> g_state{nullptr};
 
-void WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-}
-
 void Post(const SignalState& state, char event) {
   const int saved_errno = errno;
-  WriteAll(state.wake_pipe[1], &event, 1);
+  WriteAll(state.wake_pipe[1], std::string_view(&event, 1), WhenFull::kGiveUp);
   errno = saved_errno;
 }
 
 // Async-signal-safe: only write(2) and tcsetattr(3).
 void Release(const SignalState& state) {
-  WriteAll(state.terminal_fd, state.release_bytes.data(), state.release_bytes.size());
+  WriteAll(state.terminal_fd, state.release_bytes, WhenFull::kGiveUp);
   tcsetattr(state.terminal_fd, TCSADRAIN, &state.saved);
 }
 
 void Take(const SignalState& state) {
   if (state.has_program) tcsetattr(state.terminal_fd, TCSADRAIN, &state.program);
-  WriteAll(state.terminal_fd, state.take_bytes.data(), state.take_bytes.size());
+  WriteAll(state.terminal_fd, state.take_bytes, WhenFull::kGiveUp);
 }
 
 void ReRaiseWithDefault(int signal_number) {
@@ -88,7 +79,7 @@ void OnTerminatingSignal(int signal_number) {
     const int shown = state->shown_screen.load();
     if (shown >= 0) {
       const std::string& text = state->last_screen[static_cast<std::size_t>(shown)];
-      WriteAll(state->terminal_fd, text.data(), text.size());
+      WriteAll(state->terminal_fd, text, WhenFull::kGiveUp);
     }
   }
   ReRaiseWithDefault(signal_number);

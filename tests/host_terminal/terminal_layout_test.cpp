@@ -1,4 +1,4 @@
-#include "host/terminal/screen_layout.h"
+#include "host/terminal/terminal_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -8,19 +8,15 @@
 
 namespace {
 
+using prn_test::Byte;
 using prn_test::Bytes;
+using prn_test::Esc;
 using prn_test::InkBox;
 using prn_test::Picture;
 using prn_test::RenderEscp;
+using prn_test::SingleDensity;
 using prn_test::ToBytes;
 
-std::string Esc(const std::string& rest) { return "\x1B" + rest; }
-std::string Byte(int value) { return std::string(1, static_cast<char>(value)); }
-// A bit-image command of ESC K with the given column bytes.
-std::string SingleDensity(const std::string& columns) {
-  return Esc("K") + Byte(static_cast<int>(columns.size() % 256)) +
-         Byte(static_cast<int>(columns.size() / 256)) + columns;
-}
 const std::string kTopPinDot = SingleDensity(Byte(0x80));
 
 // Column 0 of the print line lies 1/4 inch from the left edge of the sheet, the first line
@@ -191,16 +187,6 @@ TEST(EpsonPages, FormFeedEjectsEvenABlankSheetButTheEndEjectsOnlyAPrintedOne) {
   EXPECT_EQ(RenderEscp(ToBytes("\r\n")).pages.size(), 0u);
 }
 
-TEST(EpsonPages, AStreamOfFormFeedsStopsAtThePageLimit) {
-  prn::RenderOptions options;
-  options.dots_per_inch = 10;
-  options.max_pages = 3;
-  const auto rendered = RenderEscp(ToBytes(std::string(10, '\f')), options);
-  EXPECT_EQ(rendered.pages.size(), 3u);
-  ASSERT_TRUE(rendered.result.error);
-  EXPECT_EQ(rendered.result.error->offset, 3u);
-}
-
 TEST(EpsonSkipped, TextAndOtherCommandsAreCountedAndDoNotDisturbTheImage) {
   const std::string others = "Hello" + Esc("*") + Byte(39) + Byte(2) + Byte(0) + "abcdef" +
                              Esc("C") + Byte(0) + Byte(11) + Esc("x") + Byte(1) + Esc("E") +
@@ -224,42 +210,5 @@ TEST(EpsonSkipped, ColumnsPastTheEightInchLineAreDroppedAndCounted) {
   EXPECT_EQ(rendered.result.skipped.at("bit-image columns past the right margin"), 20);
   EXPECT_NEAR(InkBox(rendered.pages[0]).width(), (479 / 60.0 + 1 / 72.0) * 300, 1);
 }
-
-struct BrokenCase {
-  const char* name;
-  std::string stream;
-  std::size_t offset;
-  std::size_t pages;
-  std::string message;
-};
-
-class EpsonBroken : public ::testing::TestWithParam<BrokenCase> {};
-
-TEST_P(EpsonBroken, IsAnErrorAtItsOffsetAndKeepsWhatWasPrinted) {
-  const BrokenCase param = GetParam();
-  const auto rendered = RenderEscp(ToBytes(param.stream));
-  ASSERT_TRUE(rendered.result.error);
-  EXPECT_EQ(rendered.result.error->offset, param.offset);
-  EXPECT_EQ(rendered.result.error->message, param.message);
-  EXPECT_EQ(rendered.pages.size(), param.pages);
-}
-
-// kTopPinDot is 5 bytes long.
-INSTANTIATE_TEST_SUITE_P(
-    Truncated, EpsonBroken,
-    ::testing::Values(
-        BrokenCase{"LoneEscape", "\x1B", 0, 0, "the stream ends inside ESC"},
-        BrokenCase{"MissingSpacing", kTopPinDot + Esc("3"), 5, 1, "the stream ends inside ESC 3"},
-        BrokenCase{"MissingWidth", kTopPinDot + "\f" + Esc("L") + Byte(4), 6, 1,
-                   "the stream ends inside ESC L"},
-        BrokenCase{"ColumnsPastTheEnd", kTopPinDot + "\f" + Esc("K") + Byte(16) + Byte(0) + "abc",
-                   6, 1, "ESC K announces 16 data bytes but only 3 remain"},
-        BrokenCase{"StarModeWithoutMode", Esc("*"), 0, 0, "the stream ends inside ESC *"},
-        BrokenCase{"TwentyFourPinColumnsPastTheEnd",
-                   Esc("*") + Byte(39) + Byte(2) + Byte(0) + "abc", 0, 0,
-                   "ESC * 39 (24-pin) announces 6 data bytes but only 3 remain"},
-        BrokenCase{"TabsWithoutTheirEnd", kTopPinDot + Esc("D") + Byte(8) + Byte(16), 5, 1,
-                   "the stream ends inside ESC D"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "virtual_printer/page.h"
 #include "virtual_printer/print_jobs.h"
 #include "virtual_printer/render.h"
+#include "virtual_printer/stream_format.h"
 
 namespace prn_test {
 
@@ -15,6 +16,14 @@ using Picture = std::vector<std::string>;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes ToBytes(const std::string& text);
+
+// Pieces of hand-made printer streams: an escape sequence, a byte.
+std::string Esc(const std::string& rest);
+std::string Byte(int value);
+// An Epson bit-image command of ESC K with the given column bytes.
+std::string SingleDensity(const std::string& columns);
+// One unencoded PCL raster row.
+std::string Row(const std::string& bytes);
 
 // The Epson dump of `picture` as the plotting program sends it for `printer_code` (-1 to -4
 // for ESC K, L, Y, Z; 0 to 7 for ESC * m): ESC 3 24, then per band of 8 rows the graphics
@@ -30,6 +39,8 @@ struct Rendered {
   std::vector<prn::Page> pages;
   prn::RenderResult result;
 };
+Rendered RenderAs(prn::StreamFormat format, const Bytes& stream,
+                  const prn::RenderOptions& options = {});
 Rendered RenderEscp(const Bytes& stream, const prn::RenderOptions& options = {});
 Rendered RenderPcl(const Bytes& stream, const prn::RenderOptions& options = {});
 

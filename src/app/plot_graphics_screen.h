@@ -7,14 +7,15 @@
 #include "pc/runtime_keyboard.h"
 #include "plot/graphics.h"
 
-namespace hardcopy {
+namespace app {
 
-// The graphics library's screen: its current viewport, get pixel and close graphics.
-class PlotGraphicsScreen final : public GraphicsScreen {
+// The graphics library's screen as the hard copy reads it: its current viewport, get pixel and
+// close graphics.
+class PlotGraphicsScreen final : public hardcopy::GraphicsScreen {
  public:
   explicit PlotGraphicsScreen(plot::Graphics& graphics) : graphics_(graphics) {}
 
-  Viewport GetViewport() const override;
+  hardcopy::Viewport GetViewport() const override;
   int GetPixel(int x, int y) const override { return graphics_.GetPixel(x, y); }
   void ReadInkBits(int y, int byte_count, std::uint8_t* bits) const override {
     graphics_.ReadInkBits(y, byte_count, bits);
@@ -25,8 +26,8 @@ class PlotGraphicsScreen final : public GraphicsScreen {
   plot::Graphics& graphics_;
 };
 
-// FinishOutput (output_finishing.h) on the graphics library's screen, as the plot calls it.
-void FinishOutput(pc::RunTimeKeyboard& keyboard, PrinterChannels& channels,
+// hardcopy::FinishOutput on the graphics library's screen, as the plot calls it.
+void FinishOutput(pc::RunTimeKeyboard& keyboard, hardcopy::PrinterChannels& channels,
                   plot::Graphics& graphics, std::uint8_t print_mode, std::int16_t printer_code);
 
-}  // namespace hardcopy
+}  // namespace app

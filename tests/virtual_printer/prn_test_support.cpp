@@ -4,8 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "virtual_printer/escp_interpreter.h"
-#include "virtual_printer/pcl_interpreter.h"
+#include "virtual_printer/stream_format.h"
 
 namespace prn_test {
 namespace {
@@ -16,18 +15,6 @@ bool Lit(const Picture& picture, std::size_t x, std::size_t y) {
 
 void Append(Bytes& bytes, const std::string& text) {
   bytes.insert(bytes.end(), text.begin(), text.end());
-}
-
-Rendered Render(prn::RenderResult (*interpret)(std::span<const std::uint8_t>,
-                                               const prn::RenderOptions&, const prn::PageSink&),
-                const Bytes& stream, const prn::RenderOptions& options) {
-  Rendered rendered;
-  const prn::PageSink sink = [&](const prn::Page& page) {
-    rendered.pages.push_back(page);
-    return true;
-  };
-  rendered.result = interpret(stream, options, sink);
-  return rendered;
 }
 
 // A place on the sheet in inches from its left and top edges.
@@ -111,12 +98,35 @@ Bytes PclDumpStream(const Picture& picture, int dots_per_inch) {
   return stream;
 }
 
+std::string Esc(const std::string& rest) { return "\x1B" + rest; }
+std::string Byte(int value) { return std::string(1, static_cast<char>(value)); }
+
+std::string SingleDensity(const std::string& columns) {
+  return Esc("K") + Byte(static_cast<int>(columns.size() % 256)) +
+         Byte(static_cast<int>(columns.size() / 256)) + columns;
+}
+
+std::string Row(const std::string& bytes) {
+  return Esc("*b" + std::to_string(bytes.size()) + "W") + bytes;
+}
+
+Rendered RenderAs(prn::StreamFormat format, const Bytes& stream,
+                  const prn::RenderOptions& options) {
+  Rendered rendered;
+  const prn::PageSink sink = [&](const prn::Page& page) {
+    rendered.pages.push_back(page);
+    return true;
+  };
+  rendered.result = prn::Interpret(format, stream, options, sink);
+  return rendered;
+}
+
 Rendered RenderEscp(const Bytes& stream, const prn::RenderOptions& options) {
-  return Render(prn::InterpretEscp, stream, options);
+  return RenderAs(prn::StreamFormat::kEscp, stream, options);
 }
 
 Rendered RenderPcl(const Bytes& stream, const prn::RenderOptions& options) {
-  return Render(prn::InterpretPcl, stream, options);
+  return RenderAs(prn::StreamFormat::kPcl, stream, options);
 }
 
 RenderedCapture RenderCapture(const Bytes& capture, const prn::RenderOptions& options) {

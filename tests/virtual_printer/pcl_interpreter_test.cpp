@@ -9,16 +9,12 @@
 namespace {
 
 using prn_test::Bytes;
+using prn_test::Esc;
 using prn_test::InkBox;
 using prn_test::Picture;
 using prn_test::RenderPcl;
+using prn_test::Row;
 using prn_test::ToBytes;
-
-std::string Esc(const std::string& rest) { return "\x1B" + rest; }
-// One unencoded raster row.
-std::string Row(const std::string& bytes) {
-  return Esc("*b" + std::to_string(bytes.size()) + "W") + bytes;
-}
 
 const Picture kPicture = {
     "#......##......#",  //
@@ -174,51 +170,6 @@ TEST(PclSkipped, OtherCommandsAndTextAreCountedByName) {
       {"ESC (s # T", 1}, {"text characters", 2}, {"ESC (s # W", 1}, {"ESC 9", 1}};
   EXPECT_EQ(rendered.result.skipped, expected);
   EXPECT_EQ(rendered.pages.size(), 1u);
-}
-
-struct BrokenCase {
-  const char* name;
-  std::string stream;
-  std::size_t offset;
-  std::size_t pages;
-  std::string message;
-};
-
-class PclBroken : public ::testing::TestWithParam<BrokenCase> {};
-
-TEST_P(PclBroken, IsAnErrorAtItsOffsetAndKeepsWhatWasPrinted) {
-  const BrokenCase param = GetParam();
-  const auto rendered = RenderPcl(ToBytes(param.stream));
-  ASSERT_TRUE(rendered.result.error);
-  EXPECT_EQ(rendered.result.error->offset, param.offset);
-  EXPECT_EQ(rendered.result.error->message, param.message);
-  EXPECT_EQ(rendered.pages.size(), param.pages);
-}
-
-// The printed page is 11 bytes: ESC * r 1 A and a 1-byte row.
-const std::string kPrinted = Esc("*r1A") + Row("\xFF");
-
-INSTANTIATE_TEST_SUITE_P(
-    Truncated, PclBroken,
-    ::testing::Values(BrokenCase{"LoneEscape", "\x1B", 0, 0, "the stream ends inside ESC"},
-                      BrokenCase{"RowPastTheEnd", kPrinted + "\f" + Esc("*b79W") + "0123456789", 12,
-                                 1, "ESC *b # W announces 79 data bytes but only 10 remain"},
-                      BrokenCase{"InsideTheValue", kPrinted + Esc("*t30"), 11, 1,
-                                 "the stream ends inside an escape sequence"},
-                      BrokenCase{"BeforeTheLetter", kPrinted + Esc("*r"), 11, 1,
-                                 "the stream ends inside an escape sequence"},
-                      BrokenCase{"FontDataPastTheEnd", Esc("(s9W") + "ab", 0, 0,
-                                 "ESC (s # W announces 9 data bytes but only 2 remain"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(PclPages, AStreamOfFormFeedsStopsAtThePageLimit) {
-  prn::RenderOptions options;
-  options.dots_per_inch = 10;
-  options.max_pages = 2;
-  const auto rendered = RenderPcl(ToBytes(std::string(5, '\f')), options);
-  EXPECT_EQ(rendered.pages.size(), 2u);
-  ASSERT_TRUE(rendered.result.error);
-  EXPECT_EQ(rendered.result.error->offset, 2u);
 }
 
 }  // namespace

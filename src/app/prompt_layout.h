@@ -2,8 +2,8 @@
 
 namespace app {
 
-// The text screen of the prompts. Every row is counted from the title row, which lies at row 3
-// of the 80 x 25 screen.
+// Where the prompts sit on the 80 x 25 text screen (where that screen sits on a terminal is
+// host/terminal/terminal_layout.h). Every row is counted from the title row, at row 3.
 inline constexpr int kTopRow = 3;
 
 inline constexpr int kTitleRow = kTopRow;
