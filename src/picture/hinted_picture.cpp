@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "pc/bitmap_font.h"
 #include "picture/hinted_ink.h"
@@ -38,6 +39,15 @@ class LitPixels {
       const std::uint8_t* line = pixels.data() + y * columns;
       std::uint64_t* row = bits_.data() + y * words_per_row_;
       for (std::size_t x = 0; x < columns; ++x) {
+        // Eight blank pixels at a time passed over: a plot is mostly background.
+        if (x % 8 == 0 && x + 8 <= columns) {
+          std::uint64_t eight;
+          std::memcpy(&eight, line + x, sizeof eight);
+          if (eight == 0) {
+            x += 7;
+            continue;
+          }
+        }
         if (line[x] != 0) row[x / 64] |= std::uint64_t{1} << (x % 64);
       }
     }
@@ -252,14 +262,14 @@ void HintedPicture::Make(const pc::Framebuffer& framebuffer, int width, int heig
     if (framebuffer.width == width && framebuffer.height == height) {
       view_ = framebuffer.pixels;
     } else {
-      scaled_ = ScaleLitPixels(framebuffer, width, height);
+      ScaleLitPixelsInto(framebuffer, width, height, scaled_);
       view_ = scaled_;
     }
     return;
   }
 
   CopyWithoutHintedInk(framebuffer, without_hinted_ink_);
-  scaled_ = ScaleLitPixels(without_hinted_ink_, width, height);
+  ScaleLitPixelsInto(without_hinted_ink_, width, height, scaled_);
   view_ = scaled_;
   const LitPixels lines(scaled_, width, height);
   const Box picture{0, 0, width - 1, height - 1};

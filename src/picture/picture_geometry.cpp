@@ -96,7 +96,16 @@ LitRowScaler::LitRowScaler(const pc::Framebuffer& framebuffer, int width, int he
       rows_(SourceSpans(framebuffer.height, std::max(height, 0))),
       one_per_column_(framebuffer.width <= width),
       down_(static_cast<std::size_t>(framebuffer.width)) {
-  if (!one_per_column_) return;
+  if (!one_per_column_) {
+    // Reducing across, the target pixel each source pixel falls in.
+    owner_.resize(static_cast<std::size_t>(framebuffer.width));
+    for (std::size_t x = 0; x < width_; ++x) {
+      for (int source_x = columns_[x].begin; source_x < columns_[x].end; ++source_x) {
+        owner_[static_cast<std::size_t>(source_x)] = x;
+      }
+    }
+    return;
+  }
   // Enlarging across, the target pixels of one source pixel are a run: where each begins.
   target_begin_.assign(static_cast<std::size_t>(framebuffer.width) + 1, width_);
   for (std::size_t x = width_; x-- > 0;) {
@@ -125,8 +134,21 @@ void LitRowScaler::ReduceAcross(const std::uint8_t* source, std::uint8_t* target
       }
     }
   } else {
-    for (std::size_t x = 0; x < width_; ++x) {
-      target[x] = *std::max_element(source + columns_[x].begin, source + columns_[x].end);
+    // Each source pixel belongs to one target pixel: only the lit ones are looked at, eight
+    // blank ones at a time passed over.
+    std::fill_n(target, width_, std::uint8_t{0});
+    const std::size_t source_width = owner_.size();
+    std::size_t x = 0;
+    while (x < source_width) {
+      if (x + kWordBytes <= source_width && LoadWord(source + x) == 0) {
+        x += kWordBytes;
+        continue;
+      }
+      const std::size_t end = std::min(x + kWordBytes, source_width);
+      for (; x < end; ++x) {
+        std::uint8_t& pixel = target[owner_[x]];
+        pixel = std::max(pixel, source[x]);
+      }
     }
   }
 }
@@ -148,13 +170,22 @@ void LitRowScaler::Row(int y, std::uint8_t* target) {
   ReduceAcross(down_.data(), target);
 }
 
-std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int width,
-                                         int height) {
-  if (width <= 0 || height <= 0) return {};
+void ScaleLitPixelsInto(const pc::Framebuffer& framebuffer, int width, int height,
+                        std::vector<std::uint8_t>& out) {
+  if (width <= 0 || height <= 0) {
+    out.clear();
+    return;
+  }
   const std::size_t target_width = static_cast<std::size_t>(width);
-  std::vector<std::uint8_t> out(target_width * static_cast<std::size_t>(height), 0);
-  if (framebuffer.width <= 0 || framebuffer.height <= 0) return out;
-  if (framebuffer.width == width && framebuffer.height == height) return framebuffer.pixels;
+  if (framebuffer.width == width && framebuffer.height == height) {
+    out.assign(framebuffer.pixels.begin(), framebuffer.pixels.end());
+    return;
+  }
+  out.resize(target_width * static_cast<std::size_t>(height));
+  if (framebuffer.width <= 0 || framebuffer.height <= 0) {
+    std::fill(out.begin(), out.end(), std::uint8_t{0});
+    return;
+  }
   // A target row with the same source rows as the one above is a copy of it (the spans of a
   // reduction never overlap, so no source row is reduced twice).
   LitRowScaler scaler(framebuffer, width, height);
@@ -166,6 +197,12 @@ std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int
       scaler.Row(y, target);
     }
   }
+}
+
+std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int width,
+                                         int height) {
+  std::vector<std::uint8_t> out;
+  ScaleLitPixelsInto(framebuffer, width, height, out);
   return out;
 }
 

@@ -56,6 +56,9 @@ PicturePlacement PlacePicture(const TerminalGeometry& terminal, PictureLimit lim
 // that a line one pixel thick (colour number 0 being the background) survives any reduction;
 // enlarging repeats pixels.
 std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int width, int height);
+// The same into `out`, whose memory is used again.
+void ScaleLitPixelsInto(const pc::Framebuffer& framebuffer, int width, int height,
+                        std::vector<std::uint8_t>& out);
 
 // The first source pixel and the one past the last that a target pixel covers, each way.
 struct PixelSpan {
@@ -84,6 +87,7 @@ class LitRowScaler {
   std::vector<PixelSpan> rows_;
   bool one_per_column_;  // enlarging across: each target pixel has one source pixel
   std::vector<std::size_t> target_begin_;  // enlarging: the first target pixel of each source one
+  std::vector<std::size_t> owner_;  // reducing: the target pixel each source pixel falls in
   std::vector<std::uint8_t> down_;         // the highest of each column over a row's source rows
 };
 
