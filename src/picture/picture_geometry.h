@@ -87,7 +87,7 @@ class LitRowScaler {
   std::vector<PixelSpan> rows_;
   bool one_per_column_;  // enlarging across: each target pixel has one source pixel
   std::vector<std::size_t> target_begin_;  // enlarging: the first target pixel of each source one
-  std::vector<std::size_t> owner_;  // reducing: the target pixel each source pixel falls in
+  std::vector<std::size_t> owner_;         // reducing: the target pixel each source pixel falls in
   std::vector<std::uint8_t> down_;         // the highest of each column over a row's source rows
 };
 

@@ -167,6 +167,7 @@ bool TerminalHost::Start(std::string& error) {
     ability.can_redefine = can_change_color();
   }
   colours_ = picture::PlanColours(ability);
+  blank_attributes_ = BlankAttributes();
   std::string release = TerminfoString("sgr0");
   if (colours_.method != picture::ColourMethod::kMonochrome) release += TerminfoString("op");
   if (colours_.method == picture::ColourMethod::kRedefined) {
@@ -436,8 +437,8 @@ void TerminalHost::ShowPrinterNotice() {
 
 void TerminalHost::WriteLastRow(const std::string& text) {
   // Past ncurses, as the picture is: ncurses does not know where the picture left the cursor.
-  std::fflush(curses_->output);
-  WriteToTerminal("\x1b[" + std::to_string(LINES) + ";1H\x1b[0m" + text + "\x1b[K");
+  FlushCursesForPlainAttributes();
+  WriteToTerminal("\x1b[" + std::to_string(LINES) + ";1H" + blank_attributes_ + text + "\x1b[K");
 }
 
 bool TerminalHost::HoldKeys(const std::vector<DecodedKey>& keys) {
@@ -571,16 +572,52 @@ picture::TerminalGeometry TerminalHost::PictureGeometry() const {
   return geometry;
 }
 
+void TerminalHost::FlushCursesForPlainAttributes() {
+  std::fflush(curses_->output);
+  // Bytes written past ncurses that reset the attributes (SGR 0) leave the terminal in
+  // attributes other than those ncurses believes it set last, and it would write its next
+  // cells without setting them again (a text screen on a white background in mlterm). It is
+  // told the attributes are plain; the bytes it would send for that are left out, as the
+  // caller's SGR 0 sends them.
+  vidputs(A_NORMAL, [](int character) { return character; });
+}
+
+namespace {
+
+// The SGR parameter that sets colour `colour` of ncurses's numbering (-1: the terminal's own)
+// as foreground (30s) or background (40s).
+std::string ColourParameter(int colour, int base) {
+  if (colour < 0) return std::to_string(base + 9);
+  if (colour < 8) return std::to_string(base + colour);
+  if (colour < 16) return std::to_string(base + 60 + colour - 8);
+  return std::to_string(base + 8) + ";5;" + std::to_string(colour);
+}
+
+}  // namespace
+
+std::string TerminalHost::BlankAttributes() {
+  // What ncurses writes a blank cell in (colour pair 0): bytes past ncurses that blank cells
+  // must look as ncurses believes them, or it leaves them so (a white area in mlterm).
+  short foreground = -1;
+  short background = -1;
+  if (colours_.method == picture::ColourMethod::kMonochrome ||
+      pair_content(0, &foreground, &background) != OK) {
+    return "\x1b[0m";
+  }
+  return "\x1b[0;" + ColourParameter(foreground, 30) + ";" + ColourParameter(background, 40) + "m";
+}
+
 void TerminalHost::BlankPicture() {
   // ncurses knows nothing of the picture's cells, and a clear-screen sequence leaves sixels
-  // behind in most terminals: each cell of the picture is written with a blank instead.
-  std::fflush(curses_->output);
+  // behind in most terminals: each cell of the picture is erased instead.
+  FlushCursesForPlainAttributes();
   const picture::PicturePlacement& placement = painter_->placement();
-  std::string blank = "\x1b[0m";
-  const std::string row_of_blanks(static_cast<std::size_t>(std::max(placement.columns, 0)), ' ');
+  std::string blank = blank_attributes_;
+  // ECH (erase characters) blanks a row's cells as writing blanks would, in a few bytes.
+  const std::string erase_row = "\x1b[" + std::to_string(std::max(placement.columns, 0)) + "X";
   for (int row = placement.top_row; row < placement.top_row + placement.rows; ++row) {
     blank += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(placement.left_column + 1) +
-             "H" + row_of_blanks;
+             "H" + erase_row;
   }
   if (note_shown_) blank += "\x1b[" + std::to_string(LINES) + ";1H\x1b[K";
   note_shown_ = false;
@@ -591,8 +628,8 @@ void TerminalHost::BlankPicture() {
 void TerminalHost::BlankTerminal() {
   // ncurses knows nothing of the picture's cells, and a clear-screen sequence leaves sixels
   // behind in most terminals: every cell is written with a blank instead.
-  std::fflush(curses_->output);
-  std::string blank = "\x1b[0m";
+  FlushCursesForPlainAttributes();
+  std::string blank = blank_attributes_;
   const std::string row_of_blanks(static_cast<std::size_t>(COLS), ' ');
   for (int row = 1; row <= LINES; ++row) {
     blank += "\x1b[" + std::to_string(row) + ";1H" + row_of_blanks;

@@ -110,8 +110,13 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   picture::TerminalGeometry PictureGeometry() const;
   // Writes a blank into every cell of the terminal, past ncurses.
   void BlankTerminal();
-  // Writes a blank into every cell of the last picture (and the note below it), past ncurses.
+  // Erases every cell of the last picture (and the note below it), past ncurses.
   void BlankPicture();
+  // Before bytes past ncurses that begin with SGR 0: ncurses's output sent, and its idea of
+  // the terminal's attributes made plain, as those bytes leave them.
+  void FlushCursesForPlainAttributes();
+  // The SGR sequence that gives a cell the look of ncurses's blank.
+  std::string BlankAttributes();
   void DrawText(const pc::TextVideo& text, const ScreenLayout& layout);
   void PutCell(int row, int column, const pc::Cell& cell);
   int PairFor(int foreground, int background);
@@ -126,6 +131,7 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   std::string start_note_;
 
   picture::ColourPlan colours_;
+  std::string blank_attributes_ = "\x1b[0m";  // BlankAttributes()
   Charset charset_ = Charset::kUtf8;
   bool linux_console_ = false;
   std::string clear_at_end_;         // a terminal without an alternate screen is cleared at the end
