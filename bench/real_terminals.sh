@@ -10,7 +10,8 @@
 # sixel picture of the first terminal.
 #
 # Not run by CI: it needs an X server and about a minute and a half. Needs xvfb, xterm,
-# mlterm, kitty, konsole, foot, weston, xdotool, imagemagick, tmux and fonts-dejavu-core.
+# mlterm, kitty, konsole, foot, weston, xdotool, imagemagick, tmux and fonts-dejavu-core
+# (scripts/deps.sh --real-terminals installs them).
 #
 #   bench/real_terminals.sh [BUILD-FOLDER] [OUTPUT-FOLDER]
 #   TERMINALS="xterm-vt340 foot ..."   only these (default: all nine)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when they are missing: with
-# apt-get when run as root, else a message naming the packages to install.
+# Installs the Debian packages the build and the tests need (--tests), or those of the real
+# terminals' benchmark (--real-terminals), when they are missing: with apt-get when run as
+# root, else a message naming the packages to install.
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev
@@ -18,6 +19,11 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin)
   # Printing through a private CUPS, checking PDFs and measuring peak memory.
   packages+=(cups cups-client cups-filters poppler-utils qpdf python3 time)
+fi
+if [ "${1:-}" = "--real-terminals" ]; then
+  # bench/real_terminals.sh: the terminals on a virtual X display, and the screenshots.
+  packages+=(xvfb xterm mlterm kitty konsole foot weston sakura dbus xdotool imagemagick
+    tmux fonts-dejavu-core)
 fi
 
 missing=()
