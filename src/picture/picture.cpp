@@ -28,9 +28,9 @@ PicturePalette MonochromePalette() {
 
 }  // namespace
 
+// Within 79 columns, so that it fits the last row of an 80 x 25 terminal whole.
 const char* const PicturePainter::kTooSmallNote =
-    "Too small to read the plot's texts in pixels: shown in characters. A larger window or "
-    "smaller font shows it in pixels.";
+    "Too small to read in pixels: shown in characters (a larger window shows pixels)";
 
 PicturePainter::PicturePainter(GraphicsProtocol protocol, Symbols symbols, ColourPlan colours,
                                PictureColouring colouring)
