@@ -95,7 +95,7 @@ void Compress(benchmark::State& state, Deflate deflate, int width, int height) {
   for (auto _ : state) {
     switch (deflate) {
       case Deflate::kOurs:
-        bytes = picture::DeflateScanLines(lines).size();
+        bytes = picture::DeflateScanLines(lines, line_bytes).size();
         break;
       case Deflate::kZlibLevel1:
         bytes = Zlib(lines, 1, Z_DEFAULT_STRATEGY, out);

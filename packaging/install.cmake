@@ -11,6 +11,12 @@ install(TARGETS kelvoran-plot kelvoran-prn RUNTIME DESTINATION ${CMAKE_INSTALL_B
 install(FILES man/kelvoran-plot.1 man/kelvoran-prn.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvoran-plot/examples
         FILES_MATCHING PATTERN "*.dat")
+# The program as one web page, when scripts/build-web.sh has built it (into BUILD/web, as the
+# browser test and the Debian package's build do); a build without emscripten installs
+# everything else.
+set(KELVORAN_WEB_PAGE ${CMAKE_BINARY_DIR}/web/kelvoran-plot.html
+    CACHE FILEPATH "The page scripts/build-web.sh built, installed in share/kelvoran-plot/web")
+install(FILES ${KELVORAN_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvoran-plot/web OPTIONAL)
 
 # The desktop: a menu entry that opens a data file in a terminal, the icon, and the file
 # type that tells a KELVORAN DATA file by its first line.

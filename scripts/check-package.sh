@@ -22,8 +22,9 @@ rm -rf "$out"
 source_copy=$out/$package-$version
 mkdir -p "$source_copy"
 # The source as a tarball of it would hold it: no build folders (this one included, wherever
-# it is), no version control.
-excludes=(--exclude=./build --exclude='./build-*' --exclude=./.git --exclude='./obj-*')
+# it is), no version control, not the browser test's npm packages.
+excludes=(--exclude=./build --exclude='./build-*' --exclude=./.git --exclude='./obj-*'
+  --exclude=./tests/web/node_modules)
 case $build in "$top"/*) excludes+=(--exclude="./${build#"$top"/}") ;; esac
 tar -C "$top" "${excludes[@]}" -cf - . | tar -C "$source_copy" -xf -
 
@@ -64,7 +65,8 @@ for path in /usr/bin/kelvoran-plot /usr/bin/kelvoran-prn \
   /usr/share/icons/hicolor/scalable/apps/kelvoran-plot.svg \
   /usr/share/mime/packages/kelvoran-plot.xml \
   /usr/share/bash-completion/completions/kelvoran-plot \
-  /usr/share/bash-completion/completions/kelvoran-prn; do
+  /usr/share/bash-completion/completions/kelvoran-prn \
+  /usr/share/kelvoran-plot/web/kelvoran-plot.html; do
   grep -qxF "$path" <<<"$listed" || fail "the package does not list $path"
   [ -e "$root$path" ] || fail "$path is listed but not unpacked"
 done

@@ -19,6 +19,11 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin)
   # Printing through a private CUPS, checking PDFs and measuring peak memory.
   packages+=(cups cups-client cups-filters poppler-utils qpdf python3 time)
+  # The web page: its compiler (with node-acorn for its optimizer), and the browser test's
+  # headless chromium and npm (for puppeteer-core, tests/web/package-lock.json). A node of
+  # another vendor brings its own npm, and Debian's would conflict with it.
+  packages+=(emscripten node-acorn chromium)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 if [ "${1:-}" = "--real-terminals" ]; then
   # bench/real_terminals.sh: the terminals on a virtual X display, and the screenshots.

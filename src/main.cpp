@@ -21,6 +21,7 @@
 #include "host/headless/no_terminal.h"
 #include "host/headless/pipe_host.h"
 #include "host/host_settings.h"
+#include "host/printer/printer_command_group.h"
 #include "host/printer/printer_port.h"
 #include "host/terminal/last_screen.h"
 #include "host/terminal/terminal_host.h"
@@ -184,6 +185,8 @@ std::string PipedLastScreen(const pc::TextVideo& text, host::ColourSetting colou
 }
 
 int RunPiped(const host::HostSettings& settings, const std::string& typed_first) {
+  // No terminal to give back, but a printer command must not outlive the run.
+  host::StopPrinterCommandOnTerminatingSignals();
   if (host::LikelySshWithoutTerminal(host::ReadProcessEnvironment)) {
     Complain(
         "no terminal: the keys are read from standard input and nothing is shown; "

@@ -94,6 +94,12 @@ void Program::AskFileName() {
 }
 
 void Program::LoadData() {
+  // A file that has no bytes yet (a pipe whose writer is silent) is waited for with the
+  // keyboard still read, and Ctrl-Break ends the run meanwhile.
+  data_file_.WaitWith([this](int fd) {
+    machine_.WaitForFile(fd);
+    screen_.BreakCheck();
+  });
   LoadDataFile(screen_, data_file_, machine_.HostFileName(data_file_name_), data_);
 }
 

@@ -70,9 +70,18 @@ void AppendHexEscape(std::string& out, std::uint8_t byte) {
   out += kDigits[byte & 0x0F];
 }
 
+// `text` without the blanks (spaces and tabs) around it.
+std::string_view Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 std::optional<PrinterSetting> ParsePrinter(const std::string& value) {
   PrinterSetting setting;
-  if (value == "none") {
+  // Blanks alone name nothing; none is taken as the other settings' names are.
+  if (Trimmed(value).empty()) return std::nullopt;
+  if (Lower(Trimmed(value)) == "none") {
     setting.kind = PrinterSetting::Kind::kNone;
     return setting;
   }

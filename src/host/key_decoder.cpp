@@ -1,5 +1,6 @@
 #include "host/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -184,6 +185,11 @@ enum class SequenceKind {
 struct Sequence {
   std::size_t length = 0;
   SequenceKind kind = SequenceKind::kKey;
+  // Broken (a CSI with bytes no sequence has, a string cut off by the next ESC): dropped
+  // whole, neither a key nor a reply.
+  bool malformed = false;
+  // Unfinished: where its scan resumes once more bytes have come.
+  std::size_t scanned = 0;
 };
 
 // ESC P (DCS), ESC ] (OSC), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) open a control string
@@ -196,29 +202,44 @@ bool OpensControlString(char byte) {
 // SGR mouse "<0;3;4M", graphics attributes "?2;0;480;325S"): no key sends one.
 bool IsPrivateMarker(char byte) { return byte >= '<' && byte <= '?'; }
 
+bool IsFinalByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
+bool IsParameterOrIntermediate(std::uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
+
 // The X10 mouse report is CSI M and three raw bytes: button, column and row.
 constexpr std::size_t kX10MouseLength = 6;
 
-Scan ScanControlString(std::string_view bytes, Sequence& sequence) {
+// A string runs to its ST; any other ESC ends it unfinished (a terminal never sends one
+// inside a string), and starts what comes next.
+Scan ScanControlString(std::string_view bytes, std::size_t from, Sequence& sequence) {
   sequence.kind = SequenceKind::kReply;
   const bool bell_ends = bytes[1] == ']';
-  for (std::size_t i = 2; i < bytes.size(); ++i) {
+  for (std::size_t i = std::max<std::size_t>(from, 2); i < bytes.size(); ++i) {
     if (bell_ends && bytes[i] == '\a') {
       sequence.length = i + 1;
       return Scan::kComplete;
     }
-    if (bytes[i] == '\x1b' && i + 1 < bytes.size() && bytes[i + 1] == '\\') {
-      sequence.length = i + 2;
-      return Scan::kComplete;
+    if (bytes[i] != '\x1b') continue;
+    if (i + 1 == bytes.size()) {
+      sequence.scanned = i;  // the byte after it decides
+      return Scan::kIncomplete;
     }
+    sequence.length = bytes[i + 1] == '\\' ? i + 2 : i;
+    sequence.malformed = bytes[i + 1] != '\\';
+    return Scan::kComplete;
   }
+  sequence.scanned = bytes.size();
   return Scan::kIncomplete;
 }
 
-Scan ScanCsi(std::string_view bytes, Sequence& sequence) {
+// A CSI ends at its final byte (40h-7Eh). A control byte breaks it off (ESC starts the next
+// sequence, Ctrl-C is still Ctrl-Break); DEL and bytes of 80h and up make it malformed, and it
+// is skipped to its final byte.
+Scan ScanCsi(std::string_view bytes, std::size_t from, Sequence& sequence) {
   if (bytes.size() >= 3 && bytes[2] == '[') {
     if (bytes.size() < 4) return Scan::kIncomplete;
-    sequence.length = 4;
+    const bool letter = IsFinalByte(static_cast<std::uint8_t>(bytes[3]));
+    sequence.length = letter ? 4 : 3;
+    sequence.malformed = !letter;
     return Scan::kComplete;
   }
   if (bytes.size() >= 3 && bytes[2] == 'M') {
@@ -228,38 +249,45 @@ Scan ScanCsi(std::string_view bytes, Sequence& sequence) {
     return Scan::kComplete;
   }
   if (bytes.size() >= 3 && IsPrivateMarker(bytes[2])) sequence.kind = SequenceKind::kReply;
-  for (std::size_t i = 2; i < bytes.size(); ++i) {
+  for (std::size_t i = std::max<std::size_t>(from, 2); i < bytes.size(); ++i) {
     const auto byte = static_cast<std::uint8_t>(bytes[i]);
-    if (byte >= 0x40 && byte <= 0x7E) {
-      sequence.length = i + 1;
-      return Scan::kComplete;
-    }
-    if (byte < 0x20 || byte > 0x3F) {  // not a parameter or intermediate: a broken sequence
-      sequence.length = i;
+    if (IsFinalByte(byte) || byte < 0x20) {
+      sequence.length = byte < 0x20 ? i : i + 1;
+      // Once, at its end: whether a byte of the sequence is one no sequence has.
+      for (std::size_t j = 2; j < i; ++j) {
+        if (!IsParameterOrIntermediate(static_cast<std::uint8_t>(bytes[j]))) {
+          sequence.malformed = true;
+        }
+      }
+      if (byte < 0x20) sequence.malformed = true;
       return Scan::kComplete;
     }
   }
+  sequence.scanned = bytes.size();
   return Scan::kIncomplete;
 }
 
 // The escape sequence at the start of `bytes` (which starts with ESC), or kIncomplete when
 // more bytes are needed to know; `sequence.kind` is already known for an unfinished one
-// once its first bytes tell. A CSI sequence ends at its final byte (40h-7Eh); the Linux
-// console's F1-F5 are ESC [ [ and one letter; SS3 takes digits of a modifier and one final
-// byte.
-Scan ScanSequence(std::string_view bytes, Sequence& sequence) {
+// once its first bytes tell. `from` is where an earlier scan of the same unfinished sequence
+// stopped, so that a long one is scanned once. The Linux console's F1-F5 are ESC [ [ and one
+// letter; SS3 takes digits of a modifier and one final byte.
+Scan ScanSequence(std::string_view bytes, std::size_t from, Sequence& sequence) {
   sequence = {};
   if (bytes.size() < 2) return Scan::kIncomplete;
-  if (bytes[1] == '[') return ScanCsi(bytes, sequence);
+  if (bytes[1] == '[') return ScanCsi(bytes, from, sequence);
   // ESC and the string's introducer alone is Alt and that key until more bytes come.
   if (OpensControlString(bytes[1])) {
     if (bytes.size() < 3) return Scan::kIncomplete;
-    return ScanControlString(bytes, sequence);
+    return ScanControlString(bytes, from, sequence);
   }
   if (bytes[1] == 'O') {
-    std::size_t i = 2;
+    std::size_t i = std::max<std::size_t>(from, 2);
     while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
-    if (i >= bytes.size()) return Scan::kIncomplete;
+    if (i >= bytes.size()) {
+      sequence.scanned = i;
+      return Scan::kIncomplete;
+    }
     sequence.length = i + 1;
     return Scan::kComplete;
   }
@@ -280,14 +308,26 @@ std::size_t Utf8Length(std::uint8_t byte) {
 }  // namespace
 
 std::vector<DecodedKey> KeyDecoder::Feed(std::string_view bytes, std::uint64_t now_ms) {
+  std::vector<DecodedKey> keys;
+  // What waited past its time is decided before these bytes join it: they came later.
+  if (const auto deadline = deadline_ms(); deadline && now_ms >= *deadline) Decode(true, keys);
   if (pending_.empty()) pending_since_ms_ = now_ms;
+  last_fed_ms_ = now_ms;
   pending_ += bytes;
   const std::size_t fed = pending_.size();
-  std::vector<DecodedKey> keys;
   Decode(false, keys);
   // What is left began in these bytes: its time starts now.
   if (pending_.size() < fed) pending_since_ms_ = now_ms;
   return keys;
+}
+
+void KeyDecoder::ExpectReplies(std::uint64_t now_ms, std::uint64_t escape_wait_ms) {
+  replies_expected_until_ms_ = now_ms + kLongestReplyMs;
+  reply_wait_ms_ = escape_wait_ms;
+}
+
+bool KeyDecoder::AwaitingReplies() const {
+  return !pending_.empty() && pending_since_ms_ < replies_expected_until_ms_;
 }
 
 std::vector<DecodedKey> KeyDecoder::Expire(std::uint64_t now_ms) {
@@ -299,12 +339,19 @@ std::vector<DecodedKey> KeyDecoder::Expire(std::uint64_t now_ms) {
 
 std::optional<std::uint64_t> KeyDecoder::deadline_ms() const {
   if (pending_.empty()) return std::nullopt;
-  return pending_since_ms_ + (pending_is_reply_ ? kReplyTimeoutMs : kEscapeTimeoutMs);
+  if (pending_is_reply_) {
+    return std::min(last_fed_ms_ + kReplyTimeoutMs, pending_since_ms_ + kLongestReplyMs);
+  }
+  // While answers are awaited, an Escape may be the first byte of one that comes slowly.
+  return pending_since_ms_ +
+         (AwaitingReplies() ? std::max(kEscapeTimeoutMs, reply_wait_ms_) : kEscapeTimeoutMs);
 }
 
 std::vector<std::string> KeyDecoder::TakeReplies() { return std::exchange(replies_, {}); }
 
 void KeyDecoder::KeepReply(std::string_view reply) {
+  // Device attributes answer last of all queries: nothing more is awaited after them.
+  if (reply.starts_with("\x1b[?") && reply.ends_with('c')) replies_expected_until_ms_ = 0;
   if (replies_.size() >= kMaxKeptReplies) replies_.erase(replies_.begin());
   replies_.emplace_back(reply);
 }
@@ -315,14 +362,22 @@ void KeyDecoder::Decode(bool force, std::vector<DecodedKey>& keys) {
     const std::string_view rest = std::string_view(pending_).substr(at);
     const auto byte = static_cast<std::uint8_t>(rest.front());
     if (byte == pc::character::kEscape) {
+      // Only the unfinished sequence held from the last call has been scanned before.
+      const std::size_t from = at == 0 ? scanned_ : 0;
       Sequence sequence;
-      if (ScanSequence(rest, sequence) == Scan::kIncomplete) {
+      if (ScanSequence(rest, from, sequence) == Scan::kIncomplete) {
         if (!force) {
-          pending_is_reply_ = sequence.kind == SequenceKind::kReply;
-          break;
+          // While answers are awaited, a report that has begun may be one coming slowly.
+          const bool awaited_report = AwaitingReplies() && rest[1] == '[' && rest.size() > 2;
+          pending_is_reply_ = sequence.kind == SequenceKind::kReply || awaited_report;
+          pending_.erase(0, at);
+          scanned_ = sequence.scanned;
+          TrimHeldSequence();
+          return;
         }
-        if (sequence.kind == SequenceKind::kReply) {
-          // A string that never ended: dropped whole, and nothing of it typed.
+        if (sequence.kind == SequenceKind::kReply || (rest[1] == '[' && rest.size() > 2)) {
+          // A string or a report that never ended, a key's sequence that stopped short:
+          // dropped whole, and nothing of it typed.
           at = pending_.size();
           break;
         }
@@ -331,7 +386,12 @@ void KeyDecoder::Decode(bool force, std::vector<DecodedKey>& keys) {
         sequence.length = rest.size() == 2 && OpensControlString(rest[1]) ? 2 : 1;
       }
       const std::size_t length = sequence.length;
-      if (sequence.kind == SequenceKind::kReply) {
+      const bool trimmed = at == 0 && held_trimmed_;
+      held_trimmed_ = false;
+      scanned_ = 0;
+      if (sequence.malformed || trimmed) {
+        // dropped: no key, and no answer to read
+      } else if (sequence.kind == SequenceKind::kReply) {
         KeepReply(rest.substr(0, length));
       } else if (length == 1) {
         keys.push_back({DecodedKey::Kind::kKey, pc::key::kEscape});
@@ -380,7 +440,18 @@ void KeyDecoder::Decode(bool force, std::vector<DecodedKey>& keys) {
     at += length;
   }
   pending_.erase(0, at);
+  scanned_ = 0;
+  held_trimmed_ = false;
   if (pending_.empty()) pending_is_reply_ = false;
+}
+
+void KeyDecoder::TrimHeldSequence() {
+  // A sequence is held whole only up to a bound: past it, the bytes already scanned are
+  // dropped (its start kept, which tells what it is), and so is the sequence at its end.
+  if (scanned_ <= kMaxHeldSequenceBytes) return;
+  pending_.erase(kKeptStartBytes, scanned_ - kKeptStartBytes);
+  scanned_ = kKeptStartBytes;
+  held_trimmed_ = true;
 }
 
 }  // namespace host

@@ -30,6 +30,8 @@ class Machine {
   KeyWord ReadKeyWord();
   // Lets `delay_ms` pass with the screen shown; printed bytes are handed on first.
   void Delay(std::uint32_t delay_ms);
+  // Waits for a file that has no bytes yet, the keyboard still read (Host::WaitForFile).
+  void WaitForFile(int fd) { host_.WaitForFile(*this, fd); }
   // int 17h function 00h.
   std::uint8_t PrintByte(std::uint8_t port, std::uint8_t byte) {
     return printer_port_.PrintByte(port, byte);

@@ -1,18 +1,21 @@
 #include "pc/text_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "files/own_terminal.h"
 #include "pc/program_end.h"
 
 namespace pc {
 
 namespace {
 constexpr char kCtrlZ = 0x1A;
-}
+
+}  // namespace
 
 int DosErrorOf(int errno_value, bool reading) {
   if (reading) return runtime_error::kDiskReadError;
@@ -44,11 +47,12 @@ int TextFile::Open(const std::string& path) {
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return DosErrorOf(errno, false);
   struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || files::IsOwnTerminal(fd)) {
     ::close(fd);
     return runtime_error::kFileAccessDenied;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // The file stays non-blocking: a read that finds no bytes waits through wait_, which still
+  // reads the keyboard.
   fd_ = fd;
   position_ = filled_ = 0;
   physical_end_ = false;
@@ -72,10 +76,18 @@ void TextFile::Close() {
 int TextFile::Fill() {
   if (position_ < filled_ || physical_end_) return 0;
   ssize_t got;
-  do {
+  for (;;) {
     got = ::read(fd_, buffer_, sizeof buffer_);
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) return DosErrorOf(errno, true);
+    if (got >= 0) break;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) return DosErrorOf(errno, true);
+    if (wait_) {
+      wait_(fd_);
+    } else {
+      pollfd file{fd_, POLLIN, 0};
+      poll(&file, 1, -1);
+    }
+  }
   position_ = 0;
   filled_ = static_cast<std::size_t>(got);
   if (got == 0) physical_end_ = true;

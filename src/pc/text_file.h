@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace pc {
@@ -16,8 +17,13 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
   ~TextFile() { Close(); }
 
-  // Opens `path` for reading. A directory is not a text file and cannot be opened.
+  // Opens `path` for reading. A directory is not a text file and cannot be opened, and
+  // neither is the program's own terminal (its keyboard is not a file).
   int Open(const std::string& path);
+  // What a read does while the file has no bytes yet (a pipe whose writer is silent): calls
+  // `wait` with the descriptor, which returns once it may have some, or ends the run. Unset,
+  // the read waits for the file alone.
+  void WaitWith(std::function<void(int fd)> wait) { wait_ = std::move(wait); }
   // Reads from a descriptor that is already open (a pipe or a socket); it is closed with the
   // file.
   void Adopt(int fd);
@@ -43,6 +49,7 @@ class TextFile {
   int SkipRestOfCutLine();
 
   int fd_ = -1;
+  std::function<void(int fd)> wait_;
   char buffer_[4096];
   std::size_t position_ = 0;
   std::size_t filled_ = 0;

@@ -63,7 +63,7 @@ std::string AssemblePng(int width, int height, const std::array<std::uint32_t, 1
   for (const std::uint32_t rgb : palette) {
     for (const int shift : {16, 8, 0}) entries += static_cast<char>(rgb >> shift & 0xFF);
   }
-  const std::string data = DeflateScanLines(lines);
+  const std::string data = DeflateScanLines(lines, LineBytes(width));
   std::string out(kSignature);
   out.reserve(out.size() + data.size() + 128);
   AppendChunk(out, "IHDR", header);

@@ -32,6 +32,35 @@ PicturePalette MonochromePalette() {
 const char* const PicturePainter::kTooSmallNote =
     "Too small to read in pixels: shown in characters (a larger window shows pixels)";
 
+PicturePlan PlanPicture(const TerminalGeometry& terminal, GraphicsProtocol protocol) {
+  const PictureProtocol& row = ProtocolRow(protocol);
+  const bool cell_known = SaneCell(terminal.cell_width_px, terminal.cell_height_px);
+  const CellSize cell =
+      cell_known ? CellSize{terminal.cell_width_px, terminal.cell_height_px} : row.unknown_cell;
+  const bool draws_pixels = row.protocol != GraphicsProtocol::kSymbols;
+  const auto side_limit = [&](int reported) {
+    int side = reported > 0 ? reported : row.default_max_image_px;
+    if (draws_pixels && (side <= 0 || side > kMaxPictureSidePx)) side = kMaxPictureSidePx;
+    return side;
+  };
+  const int max_width_px = side_limit(terminal.max_image_width_px);
+  const int max_height_px = side_limit(terminal.max_image_height_px);
+  PictureLimit limit;
+  if (max_width_px > 0) limit.columns = std::max(1, max_width_px / cell.width_px);
+  if (max_height_px > 0) limit.rows = std::max(1, max_height_px / cell.height_px);
+  // A cell not believed is placed as unknown.
+  TerminalGeometry believed = terminal;
+  if (!cell_known) believed.cell_width_px = believed.cell_height_px = 0;
+  const PicturePlacement placement = PlacePicture(believed, limit);
+  if (draws_pixels && placement.rows == 0) {
+    // Symbols for cells of the usual shape: those of a shape no picture fits are no answer.
+    TerminalGeometry usual_cells = terminal;
+    usual_cells.cell_width_px = usual_cells.cell_height_px = 0;
+    return PlanPicture(usual_cells, GraphicsProtocol::kSymbols);
+  }
+  return {placement, cell, row.protocol};
+}
+
 PicturePainter::PicturePainter(GraphicsProtocol protocol, Symbols symbols, ColourPlan colours,
                                PictureColouring colouring)
     : protocol_(ProtocolRow(protocol).protocol),
@@ -46,18 +75,9 @@ PicturePainter::~PicturePainter() = default;
 
 std::string PicturePainter::Paint(const pc::Framebuffer& framebuffer,
                                   const TerminalGeometry& terminal) {
-  const PictureProtocol& row = ProtocolRow(protocol_);
-  const bool cell_known = terminal.cell_width_px > 0 && terminal.cell_height_px > 0;
-  const CellSize cell =
-      cell_known ? CellSize{terminal.cell_width_px, terminal.cell_height_px} : row.unknown_cell;
-  const int max_width_px =
-      terminal.max_image_width_px > 0 ? terminal.max_image_width_px : row.default_max_image_px;
-  const int max_height_px =
-      terminal.max_image_height_px > 0 ? terminal.max_image_height_px : row.default_max_image_px;
-  PictureLimit limit;
-  if (max_width_px > 0) limit.columns = std::max(1, max_width_px / cell.width_px);
-  if (max_height_px > 0) limit.rows = std::max(1, max_height_px / cell.height_px);
-  placement_ = PlacePicture(terminal, limit);
+  const PicturePlan plan = PlanPicture(terminal, protocol_);
+  placement_ = plan.placement;
+  const CellSize cell = plan.cell;
   if (placement_.rows == 0 || framebuffer.width <= 0 || framebuffer.height <= 0) return {};
 
   if (!painted_bytes_.empty() && SameGeometry(terminal, painted_for_) &&
@@ -67,21 +87,24 @@ std::string PicturePainter::Paint(const pc::Framebuffer& framebuffer,
   const PicturePalette palette =
       colouring_ == PictureColouring::kMonochrome ? MonochromePalette() : framebuffer.palette;
   PictureFrame frame{framebuffer, palette, placement_, cell, symbols_, colours_};
-  painted_by_ = encoder_.get();
   note_.clear();
   glyph_scale_ = 0;
-  const ImageSize image = encoder_->Image(placement_, cell);
-  if (image.width_px > 0 && image.height_px > 0) {
+  PictureEncoder* encoder = encoder_.get();
+  if (plan.drawn_in != protocol_) {
+    encoder = symbols_encoder_.get();
+  } else if (const ImageSize image = encoder_->Image(placement_, cell);
+             image.width_px > 0 && image.height_px > 0) {
     hinted_.Make(framebuffer, image.width_px, image.height_px);
     if (hinted_.crowded()) {
-      painted_by_ = symbols_encoder_.get();
+      encoder = symbols_encoder_.get();
       note_ = kTooSmallNote;
     } else {
       frame.pixels = hinted_.pixels();
       glyph_scale_ = hinted_.glyph_scale();
     }
   }
-  painted_bytes_ = painted_by_->Encode(frame);
+  painted_by_ = encoder;
+  painted_bytes_ = encoder->Encode(frame);
   // Assigned into the copy of the last picture, whose memory is reused for a picture of the
   // same size.
   painted_.width = framebuffer.width;

@@ -15,6 +15,17 @@ namespace picture {
 // Whether pictures keep their colours or are shown in black and white (NO_COLOR).
 enum class PictureColouring { kColour, kMonochrome };
 
+// Where a protocol's picture goes on this terminal, and the cell size its image is drawn for:
+// the terminal's cell where it reported a sane one, and never an image larger than
+// kMaxPictureSidePx each way (the symbols draw characters and are bounded by the cells).
+// Where no image of the protocol fits (cells of an absurd shape), the symbols picture.
+struct PicturePlan {
+  PicturePlacement placement;
+  CellSize cell;
+  GraphicsProtocol drawn_in = GraphicsProtocol::kSymbols;
+};
+PicturePlan PlanPicture(const TerminalGeometry& terminal, GraphicsProtocol protocol);
+
 // Turns the graphics framebuffer into the bytes that show it in a terminal, through the
 // encoder of one protocol. The picture keeps the 4:3 shape of a PC monitor, fits the
 // terminal and stays off its last row.
@@ -57,7 +68,7 @@ class PicturePainter {
   ColourPlan colours_;
   PictureColouring colouring_;
   std::unique_ptr<PictureEncoder> encoder_;
-  // For a picture too small for its texts, whatever the protocol.
+  // Where the protocol's image cannot fit, or is too small for its texts.
   std::unique_ptr<PictureEncoder> symbols_encoder_;
   PictureEncoder* painted_by_ = nullptr;
   HintedPicture hinted_;

@@ -56,7 +56,7 @@ void RaiseRow(std::uint8_t* row, const std::uint8_t* source, std::size_t width) 
 }  // namespace
 
 PicturePlacement PlacePicture(const TerminalGeometry& terminal, PictureLimit limit) {
-  const bool cell_known = terminal.cell_width_px > 0 && terminal.cell_height_px > 0;
+  const bool cell_known = SaneCell(terminal.cell_width_px, terminal.cell_height_px);
   const long long cell_width = cell_known ? terminal.cell_width_px : kFallbackCellWidthPx;
   const long long cell_height = cell_known ? terminal.cell_height_px : kFallbackCellHeightPx;
   // An image that reaches the last row makes the terminal scroll when the cursor moves on

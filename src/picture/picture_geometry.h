@@ -40,6 +40,17 @@ struct CellSize {
 inline constexpr int kFallbackCellWidthPx = 10;
 inline constexpr int kFallbackCellHeightPx = 20;
 
+// What a terminal may report and be believed: a cell of 1 to kMaxCellPx pixels each way (a
+// larger or smaller one is taken as no answer), and an image of at most kMaxPictureSidePx each
+// way, whatever it says it shows. The encoders' memory then stays within a few tens of MB.
+inline constexpr int kMaxCellPx = 256;
+inline constexpr int kMaxPictureSidePx = 2560;
+
+// Whether a reported cell size is one to believe.
+constexpr bool SaneCell(int width_px, int height_px) {
+  return width_px >= 1 && width_px <= kMaxCellPx && height_px >= 1 && height_px <= kMaxCellPx;
+}
+
 // The most cells a picture may take, where the terminal limits its images; 0 for no limit.
 struct PictureLimit {
   int columns = 0;

@@ -1,38 +1,22 @@
 #include "plot/tick_label.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <system_error>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace plot {
 namespace {
 
-// A non-negative decimal number: digits d1 d2 ... dn with the point after `point` of them
-// (point may be 0, negative, or beyond the digits). No digits means zero.
-struct Decimal {
-  std::string digits;
-  int point = 0;
-};
-
-// The shortest decimal that reads back as |value|.
-Decimal ShortestDecimal(double value) {
-  Decimal decimal;
-  if (value == 0 || !std::isfinite(value)) return decimal;
-  char text[64];
-  const auto [end, error] =
-      std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific);
-  if (error != std::errc{}) return decimal;
-  const std::string_view written(text, static_cast<std::size_t>(end - text));
-  const std::size_t e = written.find('e');
-  for (const char c : written.substr(0, e)) {
-    if (c != '.') decimal.digits.push_back(c);
-  }
-  int exponent = 0;
-  std::from_chars(written.data() + e + 1 + (written[e + 1] == '+' ? 1 : 0),
-                  written.data() + written.size(), exponent);
-  decimal.point = exponent + 1;
-  return decimal;
+// "d.ddde±x" with its last digit one higher, or empty when that digit is a 9 (the carry
+// gives no shorter form than the next precision does).
+std::string NextUpInLastDigit(const std::string& written, std::size_t e) {
+  if (e == 0 || written[e - 1] == '9') return {};
+  std::string up = written;
+  ++up[e - 1];
+  return up;
 }
 
 // Keeps the first `keep` digits, rounding the rest away: a dropped part from 5 on carries
@@ -109,6 +93,51 @@ std::string ExponentForm(double value) {
 }
 
 }  // namespace
+
+// The shortest decimal that reads back as |value|, and of those the nearest: the fewest
+// significant digits whose correctly rounded form (printf's %.Ne) reads back exactly. Where
+// the value is a power of two the doubles below it lie closer than those above, so a
+// rounding that misses may have a neighbour one unit up that reads back: that one is tried
+// too. Written with printf and strtod rather than std::to_chars, which not every C++
+// library has for double; the digits are the same.
+Decimal ShortestDecimal(double value) {
+  Decimal decimal;
+  if (value == 0 || !std::isfinite(value)) return decimal;
+  const double magnitude = std::fabs(value);
+  // The form that reads back at `precision` digits after the first, or empty. Once one
+  // precision has such a form every higher one has (the same digits and a 0), so the fewest
+  // are found by halving: 17 significant digits always read back.
+  const auto reading_back = [magnitude](int precision) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*e", precision, magnitude);
+    std::string written(text);
+    if (std::strtod(written.c_str(), nullptr) == magnitude) return written;
+    written = NextUpInLastDigit(written, written.find('e'));
+    if (!written.empty() && std::strtod(written.c_str(), nullptr) == magnitude) return written;
+    return std::string();
+  };
+  int low = 0;
+  int high = 16;
+  std::string written = reading_back(high);
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    std::string candidate = reading_back(middle);
+    if (candidate.empty()) {
+      low = middle + 1;
+    } else {
+      high = middle;
+      written = std::move(candidate);
+    }
+  }
+  const std::size_t e = written.find('e');
+  for (const char c : std::string_view(written).substr(0, e)) {
+    if (c != '.') decimal.digits.push_back(c);
+  }
+  decimal.point = std::atoi(written.c_str() + e + 1) + 1;
+  // printf keeps trailing zeros that the shortest form has not.
+  while (decimal.digits.size() > 1 && decimal.digits.back() == '0') decimal.digits.pop_back();
+  return decimal;
+}
 
 std::string FormatTickLabel(double value, bool exponent) {
   return exponent ? ExponentForm(value) : FixedForm(value);

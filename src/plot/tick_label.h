@@ -10,6 +10,17 @@ namespace plot {
 // The characters of a tick number that are drawn; a longer text loses its end.
 constexpr int kTickLabelLength = 9;
 
+// A non-negative decimal number: digits d1 d2 ... dn with the point after `point` of them
+// (point may be 0, negative, or beyond the digits). No digits means zero.
+struct Decimal {
+  std::string digits;
+  int point = 0;
+};
+
+// The shortest decimal that reads back as |value| (the nearest of them where there are
+// several): what the tick labels round. No digits for 0, infinities and NaN.
+Decimal ShortestDecimal(double value);
+
 // A tick number as text. Fixed form: three decimals, right-aligned in nine characters
 // ("    0.500", "  -12.250"). Exponent form: sign or blank, d.dd, E, sign and two digits
 // (" 2.50E+04"). Digits are rounded to the nearest, halves away from zero, on the shortest

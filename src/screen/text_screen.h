@@ -50,14 +50,16 @@ class TextScreen {
   // Reads one line with the line editor, keeping its first `max_length` characters.
   std::string ReadLine(std::size_t max_length);
 
+  // The run-time's break check, as its input and output run it: writes ^C and ends the run
+  // with status 255 if a Ctrl-Break is pending.
+  void BreakCheck();
+
   ScreenState& state() { return state_; }
   const ScreenState& state() const { return state_; }
   pc::Machine& machine() { return machine_; }
 
  private:
   friend class ConsoleDevice;
-  // Writes ^C, ends the run with status 255 if a Ctrl-Break is pending.
-  void BreakCheck();
   // Mode, columns, page, direct writes and video segment from the BIOS video state.
   void RefreshVideo();
   // Adapter class, EGA class installed, last row and the lines flag.

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "files/planted_link.h"
+
 namespace prn {
 namespace {
 
@@ -19,14 +21,11 @@ bool SameFile(const struct stat& info, const FileIdentity& input) {
   return input.known && info.st_dev == input.device && info.st_ino == input.inode;
 }
 
-// Opens one named file; the caller has checked it is not the input.
-int OpenForWriting(const std::string& path, bool exclusive) {
+// Opens one named file; the caller has checked it is not the input. A link another user
+// planted in a shared folder is not written through.
+int OpenForWriting(const std::string& path, bool exclusive, bool* planted = nullptr) {
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
-  int fd;
-  do {
-    fd = open(path.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  return files::OpenForWriting(path, flags, 0666, planted);
 }
 
 // `path` with its counter given `number`, and whether it has one.
@@ -99,9 +98,11 @@ std::optional<OutputFile> OutputFile::Open(const std::string& path, const FileId
       error = path + " is the input; not writing over it (name another with -o)";
       return std::nullopt;
     }
-    const int fd = OpenForWriting(path, false);
+    bool planted = false;
+    const int fd = OpenForWriting(path, false, &planted);
     if (fd < 0) {
-      error = "cannot write " + path + ": " + std::strerror(errno);
+      error = planted ? path + " " + files::kPlantedLinkWords
+                      : "cannot write " + path + ": " + std::strerror(errno);
       return std::nullopt;
     }
     // Only a regular file is ever removed; a device or a pipe named as output is left.

@@ -7,89 +7,19 @@ set -eu
 BUILD_DIR=$(cd "${1:?build folder}" && pwd)
 SOURCE_DIR=$(cd "${2:?source folder}" && pwd)
 export LSAN_OPTIONS=suppressions=$SOURCE_DIR/tests/e2e/lsan.supp
-exec python3 - "$BUILD_DIR/kelvoran-plot" "$SOURCE_DIR/examples" <<'PY'
-import fcntl, os, pty, select, struct, sys, termios, time
+exec env PYTHONPATH="$SOURCE_DIR/tests/e2e" python3 - "$BUILD_DIR/kelvoran-plot" "$SOURCE_DIR/examples" <<'PY'
+import functools, os, select, sys, time
+
+import pty_terminal
+from pty_terminal import check, to_menu
 
 program, examples = sys.argv[1], sys.argv[2]
-failures = 0
+Session = functools.partial(pty_terminal.Session, program, examples)
 
 KITTY = b"\x1b_Gi=31;OK\x1b\\\x1b[6;20;9t\x1b[4;500;720t\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c"
 SIXEL = b"\x1b[?2;0;480;325S\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4;6;9;15;16;22;28c"
 DA1_ONLY = b"\x1b[?65;1;9c"
 QUERIES_END = b"\x1b[c"
-
-
-class Session:
-    def __init__(self, term):
-        env = {"PATH": os.environ.get("PATH", ""), "HOME": os.environ.get("HOME", "/"),
-               "TERM": term, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "KELVORAN_LPT1": "none"}
-        for name in ("LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"):
-            if name in os.environ:
-                env[name] = os.environ[name]
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 800, 500))
-            os.chdir(examples)
-            os.execve(program, [program], env)
-        self.out = b""
-        self.seen = 0  # what `wait` has looked at
-
-    def wait(self, text, seconds=10):
-        end = time.monotonic() + seconds
-        while text not in self.out[self.seen:]:
-            left = end - time.monotonic()
-            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
-                raise TimeoutError(f"no {text!r}")
-            try:
-                chunk = os.read(self.fd, 65536)
-            except OSError:
-                raise TimeoutError(f"the program ended before {text!r}")
-            if not chunk:
-                raise TimeoutError(f"the program ended before {text!r}")
-            self.out += chunk
-        self.seen = self.out.index(text, self.seen) + len(text)
-        return time.monotonic()
-
-    def type(self, data):
-        os.write(self.fd, data)
-
-    def finish(self):
-        """Reads what is left and returns the exit status."""
-        while True:
-            try:
-                if not select.select([self.fd], [], [], 10)[0]:
-                    break
-                chunk = os.read(self.fd, 65536)
-            except OSError:
-                break
-            if not chunk:
-                break
-            self.out += chunk
-        _, status = os.waitpid(self.pid, 0)
-        os.close(self.fd)
-        return os.waitstatus_to_exitcode(status)
-
-
-def check(label, condition, detail=""):
-    global failures
-    if not condition:
-        failures += 1
-        print(f"FAIL: {label} {detail}")
-
-
-def to_menu(session, typed_name=False):
-    """From the first prompt to the menu after the plot was shown."""
-    if not typed_name:
-        session.wait(b"name:")
-        session.type(b"iris.dat\r")
-    session.wait(b"Y variables")
-    session.type(b"1,2,3\r4\rSepal\rPetal\rIris\r\r\r")
-    session.wait(b"display graphics")
-    session.type(b" ")
-    session.wait(b"\x1b[?25l")  # the picture's screen hides the cursor
-    time.sleep(0.3)
-    session.type(b" ")
-    session.wait(b"Operation")
 
 
 def plot_session(session, typed_name=False):
@@ -164,6 +94,7 @@ try:
 except (TimeoutError, ProcessLookupError) as error:
     check("a DCS string at the menu", False, str(error))
 
+failures = pty_terminal.failures
 print("terminal_answers_e2e:", "all passed" if failures == 0 else f"{failures} failed")
 sys.exit(1 if failures else 0)
 PY

@@ -60,6 +60,10 @@ TEST(HostSettingsTest, PrinterForms) {
       {"tcp:printer.local:9100", PrinterSetting::Kind::kTcp, "printer.local", 9100},
       {"tcp:[::1]:9100", PrinterSetting::Kind::kTcp, "::1", 9100},
       {"none", PrinterSetting::Kind::kNone, "", 0},
+      {"NONE", PrinterSetting::Kind::kNone, "", 0},
+      {" none ", PrinterSetting::Kind::kNone, "", 0},
+      {"\tNone", PrinterSetting::Kind::kNone, "", 0},
+      {"none.prn", PrinterSetting::Kind::kPath, "none.prn", 0},
   };
   for (const PrinterRow& row : rows) {
     std::string error;
@@ -133,6 +137,8 @@ TEST(HostSettingsTest, BadValuesAreRefusedWithTheVariableAndTheForms) {
       {"KELVORAN_LPT1", "", "tcp:HOST:PORT"},
       {"KELVORAN_LPT1", "|", "|command"},
       {"KELVORAN_LPT1", "tcp:printer", "tcp:HOST:PORT"},
+      {"KELVORAN_LPT1", " ", "a path"},
+      {"KELVORAN_LPT1", "   ", "a path"},
       {"KELVORAN_LPT1", "tcp::9100", "tcp:HOST:PORT"},
       {"KELVORAN_LPT1", "tcp:host:0", "tcp:HOST:PORT"},
       {"KELVORAN_LPT1", "tcp:host:65536", "tcp:HOST:PORT"},

@@ -87,6 +87,22 @@ const std::vector<Row> kRows = {
      "\x80"
      "a",
      {Key(MakeKeyWord(0x1E, 'a'))}},
+    // A hostile or broken terminal's bytes: never typed, and what follows them still is.
+    {"bytes that cannot start a key are dropped",
+     "\xff\xfe\xc0\x80\xf8"
+     "x",
+     {Key(MakeKeyWord(0x2D, 'x'))}},
+    {"a CSI with bytes no sequence has is skipped to its final byte",
+     "\x1b[?62;\xff\xfe"
+     "4cx",
+     {Key(MakeKeyWord(0x2D, 'x'))}},
+    {"DEL inside a CSI", "\x1b[1\x7f;5Ax", {Key(MakeKeyWord(0x2D, 'x'))}},
+    {"an ESC cuts a CSI off and starts the next key", "\x1b[12;\x1b[A", {Ext(0x48)}},
+    {"Ctrl-C inside a CSI is still Ctrl-Break", "\x1b[1;\x03", {kCtrlBreak}},
+    {"a broken Linux console key", "\x1b[[\x1b[B", {Ext(0x50)}},
+    {"an ESC ends a DCS without its ST", "\x1bP1;2q#0\x1b[A", {Ext(0x48)}},
+    {"an ESC ends an APC without its ST", "\x1b_Gi=31;O\x1b[B", {Ext(0x50)}},
+    {"an ESC ends an OSC without its BEL", "\x1b]11;rgb:0\x1b[C", {Ext(0x4D)}},
 };
 
 TEST(KeyDecoderTest, TableOfTerminalKeys) {
@@ -94,6 +110,13 @@ TEST(KeyDecoderTest, TableOfTerminalKeys) {
     KeyDecoder decoder;
     EXPECT_EQ(decoder.Feed(row.bytes, 1000), row.keys) << row.label;
     EXPECT_FALSE(decoder.deadline_ms()) << row.label << ": bytes held back";
+    // The same bytes a read each, at the same time: the same keys.
+    KeyDecoder split;
+    std::vector<DecodedKey> keys;
+    for (const char byte : row.bytes) {
+      for (const DecodedKey& key : split.Feed(std::string(1, byte), 1000)) keys.push_back(key);
+    }
+    EXPECT_EQ(keys, row.keys) << row.label << ", a byte a read";
   }
 }
 
@@ -207,6 +230,79 @@ TEST(KeyDecoderTest, AltAndAStringIntroducerAloneIsAKey) {
     EXPECT_TRUE(decoder.Feed(std::string("\x1b") + introducer, 1000).empty()) << introducer;
     EXPECT_EQ(decoder.Expire(1000 + KeyDecoder::kEscapeTimeoutMs).size(), 1u) << introducer;
     EXPECT_TRUE(decoder.TakeReplies().empty()) << introducer;
+  }
+}
+
+// Answers awaited at start-up may come a byte at a time: an Escape then waits as long as the
+// query does, and none of the answer is typed.
+TEST(KeyDecoderTest, AwaitedAnswerThatComesSlowlyIsNotTyped) {
+  const std::vector<std::string> answers = {"\x1b[6;20;10t", "\x1bP>|XTerm(379)\x1b\\",
+                                            "\x1b[?63;1;2;4;6;9;15;16;22;28c"};
+  std::string answer;
+  for (const std::string& one : answers) answer += one;
+  KeyDecoder decoder;
+  decoder.ExpectReplies(1000, 250);
+  std::vector<DecodedKey> keys;
+  std::uint64_t now = 1000;
+  for (const char byte : answer) {
+    for (const DecodedKey& key : decoder.Feed(std::string(1, byte), now)) keys.push_back(key);
+    now += 100;
+    for (const DecodedKey& key : decoder.Expire(now - 1)) keys.push_back(key);
+  }
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(decoder.TakeReplies(), answers);
+  // After the device attributes nothing is awaited: a lone Escape is the key after its usual
+  // wait, and a report cut short by a letter typed later is no longer held for it.
+  EXPECT_TRUE(decoder.Feed("\x1b", now).empty());
+  EXPECT_EQ(decoder.Expire(now + KeyDecoder::kEscapeTimeoutMs), std::vector{kEscape});
+  EXPECT_TRUE(decoder.Feed("\x1b[12", now + 100).empty());
+  EXPECT_EQ(decoder.Feed("a", now + 200), std::vector{Key(MakeKeyWord(0x1E, 'a'))});
+}
+
+// A string that keeps coming a byte at a time is still dropped in the end, untyped.
+TEST(KeyDecoderTest, TricklingStringEndsAfterItsLongestTime) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(decoder.Feed("\x1bP", 1000).empty());
+  std::uint64_t now = 1000;
+  for (; now < 1000 + KeyDecoder::kLongestReplyMs; now += 500) {
+    EXPECT_TRUE(decoder.Feed("q", now).empty()) << now;
+  }
+  EXPECT_EQ(decoder.Feed("a", now), std::vector{Key(MakeKeyWord(0x1E, 'a'))});
+  EXPECT_TRUE(decoder.TakeReplies().empty());
+}
+
+// Bytes that come after an unfinished sequence's time has passed are decided on their own,
+// whether or not the host asked for the expiry in time.
+TEST(KeyDecoderTest, LateBytesAreNotEatenByAnUnfinishedSequence) {
+  KeyDecoder csi;
+  EXPECT_TRUE(csi.Feed("\x1b[12", 1000).empty());
+  EXPECT_EQ(csi.Feed("a", 1100), std::vector{Key(MakeKeyWord(0x1E, 'a'))});
+  // An unfinished DCS holds letters for its time, but an Escape key ends it at once.
+  KeyDecoder dcs;
+  EXPECT_TRUE(dcs.Feed("\x1bP1;2q", 1000).empty());
+  EXPECT_EQ(dcs.Feed("\x1b[A", 1200), std::vector{Ext(0x48)});
+  EXPECT_EQ(dcs.Feed("b", 1300), std::vector{Key(MakeKeyWord(0x30, 'b'))});
+  // And past its time, the letters after it are typed.
+  KeyDecoder apc;
+  EXPECT_TRUE(apc.Feed("\x1b_Gi=3", 1000).empty());
+  EXPECT_EQ(apc.Feed("c", 1000 + KeyDecoder::kReplyTimeoutMs),
+            std::vector{Key(MakeKeyWord(0x2E, 'c'))});
+}
+
+// A string of megabytes, in reads as a terminal gives them: held within a bound, dropped at
+// its end, and the key after it typed.
+TEST(KeyDecoderTest, HugeStringIsDroppedWithinABound) {
+  for (const bool terminated : {true, false}) {
+    KeyDecoder decoder;
+    EXPECT_TRUE(decoder.Feed("\x1bPq", 1000).empty());
+    const std::string chunk(4096, '#');
+    for (int i = 0; i < 256; ++i) EXPECT_TRUE(decoder.Feed(chunk, 1000).empty());
+    // After its ST, a letter; cut off by an ESC, that ESC and the letter are Alt and it.
+    const std::string end = terminated ? "\x1b\\x" : "\x1bx";
+    const DecodedKey after = terminated ? Key(MakeKeyWord(0x2D, 'x')) : Ext(0x2D);
+    EXPECT_EQ(decoder.Feed(end, 1000), std::vector{after}) << terminated;
+    EXPECT_TRUE(decoder.TakeReplies().empty()) << terminated;
+    EXPECT_FALSE(decoder.deadline_ms()) << terminated;
   }
 }
 

@@ -135,6 +135,30 @@ TEST(TerminalCapabilitiesTest, SizesOnlyFromSuccessfulAnswers) {
   EXPECT_FALSE(broken.device_attributes);
 }
 
+// A cell of no real terminal (the answers of a hostile or broken one) is no answer at all.
+TEST(TerminalCapabilitiesTest, AnsweredCellOnlyWhenSane) {
+  const struct {
+    const char* label;
+    std::vector<std::string> replies;
+    picture::CellSize expected;
+  } cases[] = {
+      {"a cell", {"\x1b[6;20;9t"}, {9, 20}},
+      {"the text area over 80 x 25", {"\x1b[4;500;720t"}, {9, 20}},
+      {"the cell wins over the text area", {"\x1b[6;16;8t", "\x1b[4;500;720t"}, {8, 16}},
+      {"100000 px cells", {"\x1b[6;100000;100000t"}, {}},
+      {"2147483647 px cells", {"\x1b[6;2147483647;2147483647t"}, {}},
+      {"past int", {"\x1b[6;2147483648;9t"}, {}},
+      {"257 px wide", {"\x1b[6;20;257t"}, {}},
+      {"a text area of 2000000000 px", {"\x1b[4;2000000000;2000000000t"}, {}},
+      {"a text area smaller than the cells", {"\x1b[4;10;10t"}, {}},
+  };
+  for (const auto& c : cases) {
+    const picture::CellSize got = AnsweredCell(Answers(c.replies), 80, 25);
+    EXPECT_EQ(got.width_px, c.expected.width_px) << c.label;
+    EXPECT_EQ(got.height_px, c.expected.height_px) << c.label;
+  }
+}
+
 TEST(TerminalCapabilitiesTest, OnlySixelImagesAreLimitedByTheSixelGeometry) {
   const TerminalAnswers xterm = Answers({"\x1b[?2;0;480;325S"});
   picture::TerminalGeometry sixel{80, 24, 6, 13};

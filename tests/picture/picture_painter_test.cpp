@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -313,6 +314,44 @@ TEST(PicturePainterTest, RepaintsAChangedPictureAndReusesAnUnchangedOne) {
   for (int y = 4; y < image.height - 4; ++y) lit_in_middle_column += image.at(image.width / 2, y);
   EXPECT_GT(lit_in_middle_column, 0) << "the new line is not in the repainted picture";
   EXPECT_EQ(painter.Paint(FrameOnly(640, 480), {80, 25, 10, 20}), first);
+}
+
+// Whatever a terminal reports, the image a protocol draws stays within kMaxPictureSidePx each
+// way and the cell it is drawn for is sane; the painter's bytes stay in proportion.
+TEST(PicturePainterTest, AbsurdTerminalsGiveABoundedPicture) {
+  constexpr int kHuge = 2147483647;
+  const TerminalGeometry terminals[] = {
+      {80, 25, 100000, 100000, 0, 0},   {80, 25, kHuge, kHuge, 0, 0},
+      {80, 25, 1000, 1000, 0, 0},       {80, 25, -5, 7, 0, 0},
+      {80, 25, 10, 20, kHuge, kHuge},   {1000, 1000, 256, 256, 0, 0},
+      {1000, 1000, 1, 1, kHuge, kHuge}, {80, 25, 256, 1, 0, 0},
+      {80, 25, 1, 256, 0, 0},
+  };
+  const pc::Framebuffer framebuffer = FrameOnly(640, 200);
+  for (const GraphicsProtocol protocol :
+       {GraphicsProtocol::kSixel, GraphicsProtocol::kKitty, GraphicsProtocol::kIterm}) {
+    for (const TerminalGeometry& terminal : terminals) {
+      const std::string label =
+          std::to_string(static_cast<int>(protocol)) + ": " + std::to_string(terminal.columns) +
+          "x" + std::to_string(terminal.rows) + " of " + std::to_string(terminal.cell_width_px) +
+          "x" + std::to_string(terminal.cell_height_px) + " px";
+      const PicturePlan plan = PlanPicture(terminal, protocol);
+      EXPECT_TRUE(SaneCell(plan.cell.width_px, plan.cell.height_px)) << label;
+      ASSERT_GT(plan.placement.rows, 0) << label;
+      EXPECT_LE(std::int64_t{plan.placement.columns} * plan.cell.width_px, kMaxPictureSidePx)
+          << label;
+      EXPECT_LE(std::int64_t{plan.placement.rows} * plan.cell.height_px, kMaxPictureSidePx)
+          << label;
+      PicturePainter painter(protocol);
+      const std::string bytes = painter.Paint(framebuffer, terminal);
+      EXPECT_FALSE(bytes.empty()) << label;
+      // Cells no image of the protocol fits in give the symbols picture.
+      const bool lopsided = std::max(terminal.cell_width_px, terminal.cell_height_px) == 256 &&
+                            std::min(terminal.cell_width_px, terminal.cell_height_px) == 1;
+      EXPECT_EQ(plan.drawn_in, !lopsided ? protocol : GraphicsProtocol::kSymbols) << label;
+      EXPECT_LT(bytes.size(), std::size_t{16} << 20) << label;
+    }
+  }
 }
 
 }  // namespace

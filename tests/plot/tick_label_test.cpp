@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
 #include "plot_support.h"
 
 namespace plot {
@@ -42,6 +48,62 @@ TEST(FormatTickLabelTest, FixedAndExponentForms) {
   for (const LabelCase& c : cases) {
     EXPECT_EQ(FormatTickLabel(c.value, c.exponent), c.text) << c.name;
   }
+}
+
+// The digits std::to_chars gives, shortest round trip in scientific form.
+Decimal ToCharsDecimal(double value) {
+  char text[64];
+  const auto result =
+      std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific);
+  const std::string written(text, result.ptr);
+  Decimal decimal;
+  const std::size_t e = written.find('e');
+  for (const char c : written.substr(0, e)) {
+    if (c != '.') decimal.digits.push_back(c);
+  }
+  decimal.point = std::stoi(written.substr(e + 1)) + 1;
+  return decimal;
+}
+
+// The labels round the shortest decimal, so its digits must be std::to_chars' exactly: for
+// random bit patterns, every power of two (where the doubles below are closer than those
+// above, and the nearest rounding may not read back), the neighbours of powers of ten, and
+// typical measurements.
+TEST(ShortestDecimalTest, SameDigitsAsToChars) {
+  std::vector<double> values = {
+      0.1,         0.2,  0.3, 0.0005, 2.0005, 5e-324, 1.7976931348623157e308, 9007199254740993.0,
+      123.4564999, 4.35, 7.9, 1e23,   5e-7};
+  for (int exponent = -1074; exponent <= 1023; ++exponent) {
+    const double power = std::ldexp(1.0, exponent);
+    values.insert(values.end(),
+                  {power, std::nextafter(power, 0.0), std::nextafter(power, HUGE_VAL)});
+  }
+  for (int exponent = -300; exponent <= 300; ++exponent) {
+    const double power = std::pow(10.0, exponent);
+    values.insert(values.end(),
+                  {power, std::nextafter(power, 0.0), std::nextafter(power, HUGE_VAL)});
+  }
+  std::mt19937_64 random(25);
+  for (int i = 0; i < 50000; ++i) {
+    const std::uint64_t bits = random();
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (std::isfinite(value) && value != 0) values.push_back(value);
+  }
+  int mismatches = 0;
+  for (const double value : values) {
+    if (value == 0) continue;  // no digits, by design
+    const Decimal ours = ShortestDecimal(value);
+    const Decimal expected = ToCharsDecimal(value);
+    if (ours.digits == expected.digits && ours.point == expected.point) continue;
+    if (++mismatches <= 10) {
+      ADD_FAILURE() << value << ": " << ours.digits << " point " << ours.point << ", to_chars "
+                    << expected.digits << " point " << expected.point;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_TRUE(ShortestDecimal(0).digits.empty());
+  EXPECT_TRUE(ShortestDecimal(HUGE_VAL).digits.empty());
 }
 
 TEST(CallsForExponentTest, RangeEnds) {

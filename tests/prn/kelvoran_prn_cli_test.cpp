@@ -263,7 +263,22 @@ TEST_F(KelvoranPrn, AFullDiskRemovesThePageAndSaysWhy) {
   EXPECT_NE(pdf.output.find("cannot write disk/x.pdf: No space left on device\n"),
             std::string::npos)
       << pdf.output;
+  EXPECT_EQ(pdf.output.find("wrote"), std::string::npos) << pdf.output;
   EXPECT_FALSE(left) << "a partial file was left";
+}
+
+// -v names a page once it is safely written: never one of a document that could not be.
+TEST_F(KelvoranPrn, VerboseNamesNoPageOfAFailedDocument) {
+  Write("plot.prn", TwoJobs());
+  const Outcome failed = Start("-v --to pdf -o /dev/full plot.prn");
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.output.find("cannot write /dev/full: No space left on device"),
+            std::string::npos)
+      << failed.output;
+  EXPECT_EQ(failed.output.find("wrote"), std::string::npos) << failed.output;
+  const Outcome written = Start("-v -o x.pdf plot.prn");
+  EXPECT_EQ(written.status, 0);
+  EXPECT_NE(written.output.find("wrote a page of x.pdf"), std::string::npos) << written.output;
 }
 
 TEST_F(KelvoranPrn, UnreadableInputGivesTheReason) {

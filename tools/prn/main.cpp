@@ -108,13 +108,20 @@ int main(int argc, char** argv) {
   });
 
   prn::PageWriter writer(line->kind, line->output, prn::IdentityOf(input));
+  // A page's line is said once the page is safely written: at once for a file per page (its
+  // file closed), after the document's end for a document of pages, which a failure there
+  // removes whole.
+  const bool file_per_page = prn::FormatOf(line->kind).file_per_page;
+  std::vector<std::string> written;
   const prn::PageSink sink = [&](const prn::Page& page) {
     if (!writer.Add(page)) return false;
     if (line->verbose) {
-      std::fprintf(stderr, "kelvoran-prn: wrote %s%s (%d x %d pixels, %.2f x %.2f in)\n",
-                   prn::FormatOf(line->kind).file_per_page ? "" : "a page of ",
-                   writer.last_name().c_str(), page.width(), page.height(), page.paper().width_inch,
-                   page.paper().height_inch);
+      char words[160];
+      std::snprintf(words, sizeof words, " (%d x %d pixels, %.2f x %.2f in)", page.width(),
+                    page.height(), page.paper().width_inch, page.paper().height_inch);
+      written.push_back("kelvoran-prn: wrote " + std::string(file_per_page ? "" : "a page of ") +
+                        writer.last_name() + words);
+      if (file_per_page) std::fprintf(stderr, "%s\n", written.back().c_str());
     }
     return true;
   };
@@ -122,6 +129,9 @@ int main(int argc, char** argv) {
       prn::InterpretCapture(line->format, stream, line->render, sink);
   const prn::RenderResult& result = capture.render;
   const bool finished = writer.Finish();
+  if (finished && !file_per_page) {
+    for (const std::string& words : written) std::fprintf(stderr, "%s\n", words.c_str());
+  }
 
   if (!writer.error().empty()) {
     std::fprintf(stderr, "kelvoran-prn: %s\n", writer.error().c_str());

@@ -56,7 +56,9 @@ class CommandSink final : public PrinterSink {
     if (pipe2(input, O_CLOEXEC) != 0) {
       return FailedWithErrno(errno, "cannot start the printer command");
     }
-    if (pipe2(errors, O_CLOEXEC | O_NONBLOCK) != 0) {
+    // Only the program's ends are non-blocking: the command's standard input and error are
+    // as any program expects them, and a command that writes much blocks, not fails.
+    if (pipe2(errors, O_CLOEXEC) != 0) {
       const int error = errno;
       close(input[0]);
       close(input[1]);
@@ -65,6 +67,7 @@ class CommandSink final : public PrinterSink {
     spare_read_fd_ = input[0];
     input_fd_ = input[1];
     error_fd_ = errors[0];
+    fcntl(error_fd_, F_SETFL, fcntl(error_fd_, F_GETFL) | O_NONBLOCK);
     const int spawned = Spawn(errors[1]);
     close(errors[1]);
     if (spawned != 0) {
@@ -186,13 +189,21 @@ class CommandSink final : public PrinterSink {
     // What the command starts and leaves behind comes to the program (not to init), so that
     // a stopped command's whole group can be waited for.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
+    ReapLeftPrinterProcesses();
+    // The reaper must know the command before it can end, or it would take its status.
+    sigset_t child_ended;
+    sigset_t before;
+    sigemptyset(&child_ended);
+    sigaddset(&child_ended, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &child_ended, &before);
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, shell, &actions, &attributes, argv, environ);
+    if (spawned == 0) SetPrinterCommandGroup(pid);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return spawned;
     pid_ = pid;
-    SetPrinterCommandGroup(pid);
     ended_ = false;
     wait_status_ = 0;
     // Without a process descriptor (an old kernel) the waits look every kCheckMs instead.

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "files/planted_link.h"
 #include "host/printer/printer_device_status.h"
 #include "host/printer/printer_sink.h"
 
@@ -37,8 +38,10 @@ class FileSink final : public PrinterSink {
     const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | (under_dev_ ? 0 : O_CREAT);
     PrinterTimeOut time_out = StartTimeOut();
     for (;;) {
-      fd_ = open(path_.c_str(), flags, 0666);
+      bool planted = false;
+      fd_ = files::OpenForWriting(path_, flags, 0666, &planted);
       if (fd_ >= 0) break;
+      if (planted) return Failed(SinkResult::kFault, path_ + " " + files::kPlantedLinkWords);
       if (errno == ENOENT && under_dev_) {
         return Failed(SinkResult::kFault, path_ + ": no such device");
       }

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "files/own_terminal.h"
+#include "files/planted_link.h"
 #include "host/printer/printer_buffered_port.h"
 #include "host/printer/printer_probe.h"
 #include "host/printer/printer_sink.h"
@@ -55,6 +57,11 @@ std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting,
 
 bool CheckPrinterPath(const PrinterSetting& setting, std::string& error) {
   if (setting.kind != PrinterSetting::Kind::kPath) return true;
+  if (files::IsOwnTerminal(setting.path)) {
+    error = "KELVORAN_LPT1=" + setting.path +
+            " is the terminal the program runs in: that is the screen, not a printer";
+    return false;
+  }
   const std::filesystem::path path(setting.path);
   std::error_code status_error;
   if (setting.path.starts_with("/dev/")) {
@@ -66,6 +73,10 @@ bool CheckPrinterPath(const PrinterSetting& setting, std::string& error) {
       return false;
     }
     return true;
+  }
+  if (files::IsPlantedLink(setting.path)) {
+    error = "KELVORAN_LPT1=" + setting.path + " " + files::kPlantedLinkWords;
+    return false;
   }
   const bool exists = std::filesystem::exists(path, status_error);
   if (status_error) {

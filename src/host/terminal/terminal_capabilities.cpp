@@ -163,6 +163,16 @@ void ReadCapabilityReply(std::string_view reply, TerminalAnswers& answers) {
   }
 }
 
+picture::CellSize AnsweredCell(const TerminalAnswers& answers, int columns, int rows) {
+  picture::CellSize cell;
+  if (answers.cell_width_px > 0 && answers.cell_height_px > 0) {
+    cell = {answers.cell_width_px, answers.cell_height_px};
+  } else if (answers.text_width_px > 0 && answers.text_height_px > 0 && columns > 0 && rows > 0) {
+    cell = {answers.text_width_px / columns, answers.text_height_px / rows};
+  }
+  return picture::SaneCell(cell.width_px, cell.height_px) ? cell : picture::CellSize{};
+}
+
 bool InsideMultiplexer(const EnvironmentReader& environment) {
   const std::string term = Read(environment, "TERM");
   return !Read(environment, "TMUX").empty() || !Read(environment, "STY").empty() ||

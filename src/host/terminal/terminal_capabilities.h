@@ -34,6 +34,10 @@ struct TerminalAnswers {
 // out) into `answers`; replies to other questions are left alone.
 void ReadCapabilityReply(std::string_view reply, TerminalAnswers& answers);
 
+// The cell size the answers give: CSI 16 t, or the text area of CSI 14 t over the terminal's
+// cells; zeros where they give none, or one no terminal has (SaneCell).
+picture::CellSize AnsweredCell(const TerminalAnswers& answers, int columns, int rows);
+
 // Whether the program runs inside tmux or GNU screen (TMUX, STY, or their TERM): they answer
 // the queries themselves and pass no image on to the terminal around them.
 bool InsideMultiplexer(const EnvironmentReader& environment);

@@ -95,6 +95,13 @@ bool TerminalHost::Start(std::string& error) {
     error = "TERM is not set; the terminal type is needed to draw the screen";
     return false;
   }
+  if (const TerminalSize size = CurrentSize(options_.output_fd); TooLarge(size)) {
+    error = "the terminal is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) +
+            ", larger than the " + std::to_string(kLargestTerminal.columns) + " x " +
+            std::to_string(kLargestTerminal.rows) +
+            " the program can draw on; make it smaller (or set COLUMNS and LINES)";
+    return false;
+  }
   // The handlers go in first: ncurses leaves signals alone that already have a handler.
   signals_ = std::make_unique<SignalGuard>(options_.input_fd, saved_modes_);
   curses_ = std::make_unique<Curses>();
@@ -226,13 +233,8 @@ void TerminalHost::AskTerminalWhatItShows() {
   graphics_ = options_.graphics != picture::GraphicsProtocol::kAuto
                   ? options_.graphics
                   : ChooseProtocol(&answers_, ReadProcessEnvironment);
-  // The cell size where the terminal's size in pixels will not tell it: CSI 16 t, or the
-  // text area of CSI 14 t over the cells.
-  if (answers_.cell_width_px > 0 && answers_.cell_height_px > 0) {
-    answered_cell_ = {answers_.cell_width_px, answers_.cell_height_px};
-  } else if (answers_.text_width_px > 0 && answers_.text_height_px > 0 && COLS > 0 && LINES > 0) {
-    answered_cell_ = {answers_.text_width_px / COLS, answers_.text_height_px / LINES};
-  }
+  // The cell size where the terminal's size in pixels will not tell it.
+  answered_cell_ = AnsweredCell(answers_, COLS, LINES);
 }
 
 TerminalHost::~TerminalHost() { Close(nullptr); }
@@ -311,6 +313,16 @@ void TerminalHost::Delay(pc::Machine& machine, std::uint32_t delay_ms) {
   }
 }
 
+void TerminalHost::WaitForFile(pc::Machine& machine, int fd) {
+  DeliverHeldKeys(machine);
+  Refresh(machine);
+  if (!open_) return pc::Host::WaitForFile(machine, fd);
+  // One round: the file has bytes, or what the user typed has been read.
+  if (!WaitForInput(machine, TimeoutUntilKeyDeadline(machine.clock().NowMs(), -1), fd)) {
+    ExpireKeys(machine);
+  }
+}
+
 int TerminalHost::TimeoutUntilKeyDeadline(std::uint64_t now_ms, int timeout_ms) const {
   const auto deadline_ms = decoder_.deadline_ms();
   if (!deadline_ms) return timeout_ms;
@@ -318,9 +330,10 @@ int TerminalHost::TimeoutUntilKeyDeadline(std::uint64_t now_ms, int timeout_ms) 
   return timeout_ms < 0 ? until_ms : std::min(timeout_ms, until_ms);
 }
 
-bool TerminalHost::WaitForInput(pc::Machine& machine, int timeout_ms) {
-  pollfd fds[2] = {{options_.input_fd, POLLIN, 0}, {signals_->wake_fd(), POLLIN, 0}};
-  const int ready = poll(fds, 2, timeout_ms);
+bool TerminalHost::WaitForInput(pc::Machine& machine, int timeout_ms, int file_fd) {
+  pollfd fds[3] = {
+      {options_.input_fd, POLLIN, 0}, {signals_->wake_fd(), POLLIN, 0}, {file_fd, POLLIN, 0}};
+  const int ready = poll(fds, file_fd >= 0 ? 3 : 2, timeout_ms);
   if (ready < 0) return errno == EINTR;  // a signal: look again
   if (ready == 0) return false;
   if (fds[1].revents & POLLIN) {
@@ -459,7 +472,7 @@ void TerminalHost::DeliverHeldKeys(pc::Machine& machine) {
 void TerminalHost::HandleEvents() {
   const SignalGuard::Events events = signals_->TakeEvents();
   if (events.resized || events.continued) {
-    const TerminalSize size = CurrentSize(options_.output_fd);
+    const TerminalSize size = WithinLargest(CurrentSize(options_.output_fd));
     resize_term(size.rows, size.columns);
     full_redraw_ = true;
   }

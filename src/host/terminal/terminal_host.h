@@ -58,6 +58,7 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   void WaitForKey(pc::Machine& machine) override;
   void PollKeys(pc::Machine& machine) override;
   void Delay(pc::Machine& machine, std::uint32_t delay_ms) override;
+  void WaitForFile(pc::Machine& machine, int fd) override;
   // Typed names come in as code page 437; in a UTF-8 locale the files' names are UTF-8.
   std::string HostFileName(const std::string& pc_name) const override;
   // Keys, as a terminal sends them, typed before any the terminal sends (the FILE argument).
@@ -89,7 +90,7 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
 
   void HandleEvents();
   // Waits at most `timeout_ms` (-1: no limit) for keys or an event; false on a timeout.
-  bool WaitForInput(pc::Machine& machine, int timeout_ms);
+  bool WaitForInput(pc::Machine& machine, int timeout_ms, int file_fd = -1);
   void ReadKeys(pc::Machine& machine);
   void ExpireKeys(pc::Machine& machine);
   void Deliver(const std::vector<DecodedKey>& keys, pc::Machine& machine);

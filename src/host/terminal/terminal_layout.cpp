@@ -1,5 +1,6 @@
 #include "host/terminal/terminal_layout.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -54,6 +55,15 @@ TerminalSize KnownSize(TerminalSize reported, const char* columns_variable,
   };
   return {known(reported.columns, columns_variable, kColumns),
           known(reported.rows, lines_variable, kRows)};
+}
+
+bool TooLarge(TerminalSize size) {
+  return size.columns > kLargestTerminal.columns || size.rows > kLargestTerminal.rows;
+}
+
+TerminalSize WithinLargest(TerminalSize size) {
+  return {std::min(size.columns, kLargestTerminal.columns),
+          std::min(size.rows, kLargestTerminal.rows)};
 }
 
 }  // namespace host

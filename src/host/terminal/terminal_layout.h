@@ -29,4 +29,12 @@ struct TerminalSize {
 TerminalSize KnownSize(TerminalSize reported, const char* columns_variable,
                        const char* lines_variable);
 
+// The largest terminal the program draws on: the terminal library keeps a few copies of every
+// cell, and a terminal of 65535 x 65535 would want gigabytes for a screen of 80 x 25.
+inline constexpr TerminalSize kLargestTerminal{1000, 1000};
+bool TooLarge(TerminalSize size);
+// `size` within kLargestTerminal: a terminal made larger while the program runs is drawn on
+// in its top-left part.
+TerminalSize WithinLargest(TerminalSize size);
+
 }  // namespace host

@@ -15,6 +15,7 @@ QueryOutcome AskTerminal(int input_fd, int output_fd, KeyDecoder& decoder, const
                          int timeout_ms) {
   QueryOutcome outcome;
   const std::uint64_t start_ms = clock.NowMs();
+  decoder.ExpectReplies(start_ms, static_cast<std::uint64_t>(timeout_ms));
   if (!WriteAll(output_fd, CapabilityQueries())) return outcome;
   const std::uint64_t end_ms = start_ms + static_cast<std::uint64_t>(timeout_ms);
   while (!outcome.answers.device_attributes) {

@@ -12,15 +12,11 @@
 
 #include "host/printer/printer_command_group.h"
 #include "host/terminal/write_all.h"
+#include "host/terminating_signals.h"
 
 namespace host {
 namespace {
 
-// Every signal whose default action ends the process (the real-time ones follow), but SIGPIPE
-// and SIGXFSZ: the program ignores those, so that a failed write is an error it can report.
-constexpr std::array kTerminatingSignals{
-    SIGTERM, SIGHUP,  SIGQUIT,   SIGINT,  SIGABRT, SIGSEGV, SIGBUS, SIGFPE,    SIGILL, SIGUSR1,
-    SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGTRAP, SIGSYS, SIGSTKFLT, SIGIO,  SIGPWR};
 constexpr std::array kJobSignals{SIGTSTP, SIGCONT, SIGWINCH};
 
 constexpr char kResizedEvent = 'R';
@@ -62,18 +58,7 @@ void Take(const SignalState& state) {
   WriteAll(state.terminal_fd, state.take_bytes, WhenFull::kGiveUp);
 }
 
-void ReRaiseWithDefault(int signal_number) {
-  signal(signal_number, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal_number);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal_number);
-}
-
 void OnTerminatingSignal(int signal_number) {
-  // A printer command in a group of its own would outlive the program.
-  StopPrinterCommandGroup();
   if (const SignalState* state = g_state.load()) {
     Release(*state);
     const int shown = state->shown_screen.load();
@@ -82,15 +67,10 @@ void OnTerminatingSignal(int signal_number) {
       WriteAll(state->terminal_fd, text, WhenFull::kGiveUp);
     }
   }
+  // A printer command in a group of its own would outlive the program; the terminal is given
+  // back first, as stopping it may take a second.
+  StopPrinterCommandGroup();
   ReRaiseWithDefault(signal_number);
-}
-
-std::vector<int> TerminatingSignals() {
-  std::vector<int> signals(kTerminatingSignals.begin(), kTerminatingSignals.end());
-  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
-    signals.push_back(signal_number);
-  }
-  return signals;
 }
 
 void InstallJobHandler(int signal_number);
@@ -140,17 +120,8 @@ SignalGuard::SignalGuard(int terminal_fd, const termios& saved) {
 
   for (const int signal_number : TerminatingSignals()) {
     const auto index = static_cast<std::size_t>(signal_number);
-    struct sigaction& previous = state->previous_terminating[index];
-    // A signal ignored by whoever started the program (nohup, a shell's background job)
-    // stays ignored.
-    if (sigaction(signal_number, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) {
-      continue;
-    }
-    struct sigaction action {};
-    action.sa_handler = OnTerminatingSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal_number, &action, nullptr);
-    state->caught[index] = true;
+    state->caught[index] =
+        CatchUnlessIgnored(signal_number, OnTerminatingSignal, state->previous_terminating[index]);
   }
   for (std::size_t i = 0; i < kJobSignals.size(); ++i) {
     sigaction(kJobSignals[i], nullptr, &state->previous_job[i]);
