@@ -110,10 +110,10 @@ jobs_named() {
 check_prints() {
   local session=$1 queue=$2 first=$3
   local paper=$queue
-  local names
-  names=$(jobs_named "$queue")
-  [ "$(echo "$names" | grep -c "^kelvoran-plot: $session\$")" = 3 ] ||
-    fail "$session: the queue's jobs are not three titled 'kelvoran-plot: $session': $names"
+  # cupsd may list a job it has taken a moment later.
+  wait_until 10 sh -c "[ \"\$(ipptool -tv 'ipp://$SOCKET_HOST/printers/$queue' '$WORK/jobs.test' 2>&1 |
+    grep -c '^ *job-name (nameWithoutLanguage) = kelvoran-plot: $session\$')\" = 3 ]" ||
+    fail "$session: the queue's jobs are not three titled 'kelvoran-plot: $session': $(jobs_named "$queue")"
   wait_until 20 sh -c "ls '$WORK/printed-$queue' | grep -q '^$((first + 2))-'" ||
     fail "$session: the printer did not get jobs $first to $((first + 2)): $(ls "$WORK/printed-$queue")"
   local settings=(g e a)
