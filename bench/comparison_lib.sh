@@ -10,8 +10,8 @@ runs=${RUNS:-30}
 
 missing=""
 command -v gnuplot >/dev/null || missing="$missing gnuplot-nox"
-command -v hyperfine >/dev/null || missing="$missing hyperfine"
-[ -x /usr/bin/time ] || missing="$missing time"
+
+
 if [ -n "$missing" ]; then
   if [ "$(id -u)" = 0 ]; then
     # A fresh machine may have empty package lists.

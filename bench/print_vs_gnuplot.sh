@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# What printing adds to a kelvoran-plot session, against gnuplot 5.4 writing the same plot of
-# the iris data for the same printer. The goal: (print session - session without printing)
-# at most 0.3 times gnuplot's whole run, in wall time and in CPU time.
+# Printing in kelvoran-plot against gnuplot 5.4 writing the same plot of the iris data for the
+# same printer, like for like, two ways:
+#
+#   whole: our whole print session against gnuplot's whole print run;
+#   added: what printing adds to our session (print session - the same session without
+#          printing) against what printing adds to gnuplot's run (its run for the printer -
+#          the same run with `set terminal unknown`, which draws the plot to no device).
+#   goal:  the added print at most 0.3 of gnuplot's added print, in wall and in CPU time
+#          (the ratio of the medians of the per-round differences; a ratio of two small
+#          differences per round has a denominator that crosses zero).
 #
 #   pcl:   the printer menu's "g" (PCL at 100 dots per inch) against `set terminal hpljii 100`
 #   epson: the printer menu's "e" (Epson ESC * mode 5)     against `set terminal epson_lx800`
@@ -11,11 +18,15 @@
 # session_vs_gnuplot.sh). Without printing: the prompts, a key at the instructions, a key at
 # the plot, "q" (Quit) in the first menu. With printing: the same up to the first menu, then
 # Enter (Print), the printer's letter in the printer menu, a key at the instructions, a key at
-# the plot (which is then printed), "q" (Quit) in the second menu. gnuplot runs as a plain
-# process writing its output file: it needs no terminal for that.
+# the plot (which is then printed), "q" (Quit) in the second menu. gnuplot runs under the same
+# driver, with no keys, writing its output file.
+#
+# Every command runs once a round, interleaved (bench/interleaved.py), each timed alone by the
+# driver (wait4). Printed: the medians, and the median of the per-round ratios with its
+# quartiles; the goal is judged by that median.
 #
 # Usage: bench/print_vs_gnuplot.sh [BUILD-FOLDER]   (default: build)
-#   RUNS=N        timed runs of each process (default 30), after 5 warm-up runs
+#   RUNS=N        timed rounds (default 30), after 5 warm-up rounds
 #   PRINTERS=...  "pcl epson" (default) or one of them
 #   GRAPHICS=...  how the program shows its plots: symbols (default) or sixel
 # Exit status: 0 when every goal is met, 1 when one is missed, 2 when nothing could be
@@ -58,10 +69,11 @@ SESSION
 done
 echo "type q" >>"$work/session-noprint"
 
-for printer in pcl epson; do
+for printer in pcl epson unknown; do
   case $printer in
     pcl) terminal="hpljii 100" ;;
     epson) terminal="epson_lx800" ;;
+    unknown) terminal="unknown" ;;
   esac
   cat >"$work/$printer.gp" <<GNUPLOT
 set terminal $terminal
@@ -123,6 +135,11 @@ for printer in $printers; do
   gnuplot "$work/$printer.gp"
   echo "  gnuplot ($printer): $(wc -c <"$work/gnuplot-$printer.prn") bytes to its file"
 done
+gnuplot "$work/unknown.gp" 2>/dev/null
+if [ -s "$work/gnuplot-unknown.prn" ]; then
+  echo "  gnuplot (unknown): wrote $(wc -c <"$work/gnuplot-unknown.prn") bytes, expected none" >&2
+  failed=1
+fi
 if [ "$failed" != 0 ]; then
   echo "print_vs_gnuplot.sh: a session did not do all it should; nothing measured" >&2
   exit 2
@@ -130,39 +147,59 @@ fi
 
 # The printer file grows by one print a run; appending costs what writing to a printer does.
 lpt=$work/lpt1.prn
-commands=(-n "kelvoran-plot, no printing" "$(session_command noprint "$lpt")")
+commands=(noprint "$(session_command noprint "$lpt")")
 for printer in $printers; do
-  commands+=(-n "kelvoran-plot, printing ($printer)" "$(session_command "$printer" "$lpt")")
+  commands+=("print-$printer" "$(session_command "$printer" "$lpt")")
 done
+commands+=(gnuplot-unknown "$drive -- gnuplot $work/unknown.gp")
 for printer in $printers; do
-  commands+=(-n "gnuplot ($printer)" "gnuplot $work/$printer.gp")
+  commands+=("gnuplot-$printer" "$drive -- gnuplot $work/$printer.gp")
 done
 echo
-hyperfine -N --warmup 5 --runs "$runs" --style basic --export-json "$work/print.json" \
-  "${commands[@]}"
+echo "== $runs rounds, interleaved"
+python3 "$root/bench/interleaved.py" "$runs" 5 "$work/print.json" "${commands[@]}"
 
-python3 - "$work/print.json" $printers <<'PY'
-import json, math, sys
-results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-printers = sys.argv[2:]
+python3 - "$root/bench" "$work/print.json" $printers <<'PY'
+import statistics, sys
+sys.path.insert(0, sys.argv[1])
+from interleaved import describe, load, median, ratio_summary
+rounds = load(sys.argv[2])
+printers = sys.argv[3:]
 goal = 0.3
-base = results["kelvoran-plot, no printing"]
-def cpu(r):
-    return r["user"] + r["system"]
 met = True
-print(f"{'':28}{'print':>9}{'no print':>10}{'added':>9}{'gnuplot':>9}{'ratio':>7}{'goal':>6}")
+def ms(name, key):
+    return median(r[name][key] for r in rounds) * 1e3
+print(f"{'':20}{'kelvoran':>10}{'gnuplot':>10}   ratio [quartiles]")
+for key, label in (("wall", "wall"), ("cpu", "CPU")):
+    print(f"{'no print, ' + label:20}{ms('noprint', key):7.2f} ms{ms('gnuplot-unknown', key):7.2f} ms"
+          "   (gnuplot: set terminal unknown)")
+def quartiles(values):
+    values = sorted(values)
+    return statistics.quantiles(values, n=4)[0::2] if len(values) >= 4 else [values[0], values[-1]]
 for printer in printers:
-    printing = results[f"kelvoran-plot, printing ({printer})"]
-    reference = results[f"gnuplot ({printer})"]
-    for label, measure in (("wall", lambda r: r["mean"]), ("CPU user+system", cpu)):
-        added = measure(printing) - measure(base)
-        ratio = added / measure(reference)
-        met = met and ratio <= goal
-        print(f"{printer + ', ' + label:28}{measure(printing) * 1e3:6.2f} ms"
-              f"{measure(base) * 1e3:7.2f} ms{added * 1e3:6.2f} ms"
-              f"{measure(reference) * 1e3:6.2f} ms{ratio:7.2f}{goal:6.2f}"
-              f"  {'met' if ratio <= goal else 'MISSED'}")
-    spread = math.hypot(printing["stddev"], base["stddev"]) * 1e3
-    print(f"{'':28}(standard deviation of the added wall time: {spread:.2f} ms)")
+    ours, theirs = f"print-{printer}", f"gnuplot-{printer}"
+    for key, label in (("wall", "wall"), ("cpu", "CPU")):
+        whole = ratio_summary(rounds, lambda r: r[ours][key], lambda r: r[theirs][key])
+        print(f"{printer + ', whole, ' + label:20}{ms(ours, key):7.2f} ms{ms(theirs, key):7.2f} ms"
+              f"   {describe(whole)}")
+        # A ratio of two small differences is no per-round figure (its denominator crosses
+        # zero): the added prints are the medians of the per-round differences, each with its
+        # quartiles, and their ratio.
+        our_added = [(r[ours][key] - r["noprint"][key]) * 1e3 for r in rounds]
+        their_added = [(r[theirs][key] - r["gnuplot-unknown"][key]) * 1e3 for r in rounds]
+        ours_q, theirs_q = quartiles(our_added), quartiles(their_added)
+        mine, other = median(our_added), median(their_added)
+        if other > 0 and theirs_q[0] > 0:
+            ratio = mine / other
+            ok = ratio <= goal
+            verdict = f"{ratio:.2f}  goal {goal:.2f} {'met' if ok else 'MISSED'}"
+        else:
+            ok = False
+            verdict = f"none: gnuplot's added print is within its noise; goal {goal:.2f} MISSED"
+        met = met and ok
+        print(f"{printer + ', added, ' + label:20}{mine:7.2f} ms{other:7.2f} ms   {verdict}")
+        print(f"{'':20}[{ours_q[0]:.2f} to {ours_q[1]:.2f}] [{theirs_q[0]:.2f} to {theirs_q[1]:.2f}]"
+              " (quartiles of the differences)")
+print("medians of the processes alone (wait4); added = per-round differences")
 sys.exit(0 if met else 1)
 PY

@@ -11,6 +11,11 @@
 #            goals: wall time at most 0.7 times, CPU time at most 1.0 times gnuplot's
 #   both:    peak memory (maximum resident set) at most 0.6 times gnuplot's
 #
+# The two run interleaved, one of each a round (bench/interleaved.py), each timed alone by the
+# driver (wait4: wall from its start to its end, user + system CPU, maximum resident memory).
+# Printed: the medians, and the median of the per-round ratios with its quartiles; the goals
+# are judged by that median ratio.
+#
 # The session: at the first prompt, the file name, Y variables "1,2,3", X variable "4", three
 # labels and two empty ranges typed ahead; at the instructions a key; once the picture has
 # come, a key; at the first menu "q" (Quit). The program brings the terminal up to date only
@@ -18,7 +23,7 @@
 # typed ahead, the plot would be drawn but never shown.
 #
 # Usage: bench/session_vs_gnuplot.sh [BUILD-FOLDER]   (default: build)
-#   RUNS=N      timed runs of each process (default 30), after 5 warm-up runs
+#   RUNS=N      timed rounds (default 30), after 5 warm-up rounds
 #   MODES=...   "sixel symbols" (default) or one of them
 # Exit status: 0 when every goal is met, 1 when one is missed, 2 when nothing could be
 # measured.
@@ -116,58 +121,28 @@ for mode in $modes; do
     symbols) reference=dumb; wall_goal=0.7; cpu_goal=1.0 ;;
   esac
   echo
-  echo "== $mode: kelvoran-plot against gnuplot's $reference terminal, $runs runs each"
-  hyperfine -N --warmup 5 --runs "$runs" --style basic --export-json "$work/$mode.json" \
-    -n "kelvoran-plot ($mode)" "$(program_command "$mode")" \
-    -n "gnuplot ($reference)" "$(gnuplot_command "$reference")"
-  # /usr/bin/time for the peak memory (its CPU figures come in steps of 10 ms); the
-  # driver's -r for the timed process alone, without the driver around it.
-  for side in program gnuplot; do
-    if [ $side = program ]; then command=$(program_command "$mode"); else
-      command=$(gnuplot_command "$reference"); fi
-    : >"$work/$mode-$side.time"
-    : >"$work/$mode-$side.usage"
-    for _ in $(seq "$runs"); do
-      # shellcheck disable=SC2086
-      /usr/bin/time -a -o "$work/$mode-$side.time" -f "%e %U %S %M" \
-        ${command/ -- / -r $work/$mode-$side.usage -- }
-    done
-  done
-  python3 - "$work/$mode.json" "$work/$mode" "$wall_goal" "$cpu_goal" 0.6 <<'PY' || verdict=1
-import json, statistics, sys
-program, gnuplot = json.load(open(sys.argv[1]))["results"]
-prefix = sys.argv[2]
+  echo "== $mode: kelvoran-plot against gnuplot's $reference terminal, $runs rounds, interleaved"
+  python3 "$root/bench/interleaved.py" "$runs" 5 "$work/$mode.json" \
+    kelvoran "$(program_command "$mode")" gnuplot "$(gnuplot_command "$reference")"
+  python3 - "$root/bench" "$work/$mode.json" "$wall_goal" "$cpu_goal" 0.6 <<'PY' || verdict=1
+import sys
+sys.path.insert(0, sys.argv[1])
+from interleaved import describe, load, median, ratio_summary
+rounds = load(sys.argv[2])
 wall_goal, cpu_goal, memory_goal = map(float, sys.argv[3:6])
-def rows(side, kind):
-    return [list(map(float, line.split())) for line in open(f"{prefix}-{side}.{kind}")]
-def figures(side):
-    timed, alone = rows(side, "time"), rows(side, "usage")
-    return {"rss": statistics.median(r[3] for r in timed),
-            "alone_wall": statistics.mean(r[0] for r in alone),
-            "alone_cpu": statistics.mean(r[1] + r[2] for r in alone),
-            "alone_rss": statistics.median(r[3] for r in alone)}
-mine, theirs = figures("program"), figures("gnuplot")
-table = [
-    ("wall time (hyperfine mean)", program["mean"] * 1e3, gnuplot["mean"] * 1e3, "ms",
-     wall_goal),
-    ("CPU user+system (hyperfine)", (program["user"] + program["system"]) * 1e3,
-     (gnuplot["user"] + gnuplot["system"]) * 1e3, "ms", cpu_goal),
-    ("peak memory (/usr/bin/time)", mine["rss"], theirs["rss"], "KiB", memory_goal),
-    ("process alone: wall", mine["alone_wall"] * 1e3, theirs["alone_wall"] * 1e3, "ms", None),
-    ("process alone: CPU", mine["alone_cpu"] * 1e3, theirs["alone_cpu"] * 1e3, "ms", None),
-    ("process alone: max RSS", mine["alone_rss"], theirs["alone_rss"], "KiB", None),
-]
 met = True
-print(f"{'':30}{'kelvoran':>14}{'gnuplot':>14}{'ratio':>7}{'goal':>6}")
-for label, kelvoran, reference, unit, goal in table:
-    ratio = kelvoran / reference
-    met = met and (goal is None or ratio <= goal)
-    verdict = "" if goal is None else ("  met" if ratio <= goal else "  MISSED")
-    goal_text = "" if goal is None else f"{goal:.2f}"
-    print(f"{label:30}{kelvoran:10.2f} {unit:3}{reference:10.2f} {unit:3}{ratio:7.2f}"
-          f"{goal_text:>6}{verdict}")
-print(f"wall standard deviation: kelvoran {program['stddev'] * 1e3:.2f} ms, "
-      f"gnuplot {gnuplot['stddev'] * 1e3:.2f} ms (medians of memory, means of the rest)")
+print(f"{'':14}{'kelvoran':>13}{'gnuplot':>13}  ratio [quartiles]   goal")
+for label, key, unit, scale, goal in (("wall", "wall", "ms", 1e3, wall_goal),
+                                      ("CPU", "cpu", "ms", 1e3, cpu_goal),
+                                      ("peak memory", "rss", "KiB", 1, memory_goal)):
+    ours = median(r["kelvoran"][key] for r in rounds) * scale
+    theirs = median(r["gnuplot"][key] for r in rounds) * scale
+    summary = ratio_summary(rounds, lambda r: r["kelvoran"][key], lambda r: r["gnuplot"][key])
+    ok = summary[0] <= goal
+    met = met and ok
+    print(f"{label:14}{ours:9.2f} {unit:3}{theirs:9.2f} {unit:3}  {describe(summary):17}"
+          f"{goal:6.2f} {'met' if ok else 'MISSED'}")
+print("medians of the processes alone (wait4), ratios per round")
 sys.exit(0 if met else 1)
 PY
 done

@@ -19,20 +19,22 @@ if [ -z "$format" ]; then
   exit 2
 fi
 
-if [ -d .git ] || [ -f .git ]; then
-  mapfile -t files < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
-    'bench/*.cpp' 'bench/*.h' 'tools/*.cpp' 'tools/*.h')
-else
-  mapfile -t files < <(find src tests bench tools -name '*.cpp' -o -name '*.h' | sort)
-fi
+# The files come from source-files.sh, which finds them with or without git and fails when
+# there are none. clang-format never gets an empty list, nor the terminal as its input: with
+# no file it would format standard input instead.
+list=$("$top/scripts/source-files.sh" src tests bench tools) || {
+  echo "check-format: no C++ file to check" >&2
+  exit 1
+}
+mapfile -t files <<<"$list"
 
 if [ "${1:-}" = "--fix" ]; then
-  "$format" -i "${files[@]}"
+  "$format" -i "${files[@]}" </dev/null
   exit 0
 fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! "$format" --dry-run --Werror "${files[@]}" 2>"$log"; then
+if ! "$format" --dry-run --Werror "${files[@]}" </dev/null 2>"$log"; then
   grep -E ': (warning|error):' "$log" | grep -oE '^[^:]+' | sort | uniq -c |
     awk '{ print "check-format: " $2 ": " $1 " place(s) differ" }'
   echo "check-format: run scripts/check-format.sh --fix (or clang-format -i on the files above)"

@@ -32,5 +32,7 @@ while IFS= read -r cmake; do
     }
   done < <(grep -E '\.(cpp|h|inc|md)$|/$' <<<"$named")
 done < <(find . -mindepth 2 -name CMakeLists.txt -printf '%P\n' | sort)
+# A tree without folders would pass on nothing.
+[ "$checked" -gt 0 ] || { echo "folder_readmes: no folder with a CMakeLists.txt under src/"; exit 1; }
 [ $status -eq 0 ] && echo "folder_readmes: the READMEs of $checked folders name their files"
 exit $status

@@ -9,6 +9,11 @@ top=${1:-.}
 cd "$top/src" || exit 2
 
 status=0
+# A tree without sources would pass every grep below.
+if [ -z "$(find . -name '*.cpp' -print -quit)" ]; then
+  echo "layering: no C++ file under $top/src"
+  exit 1
+fi
 if grep -rnE '^#include "(\.|/)' . --include='*.h' --include='*.cpp' --include='*.inc'; then
   echo "layering: an include by a relative or absolute path reaches past the include roots"
   status=1

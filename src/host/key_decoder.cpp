@@ -389,9 +389,11 @@ void KeyDecoder::Decode(bool force, std::vector<DecodedKey>& keys) {
       const bool trimmed = at == 0 && held_trimmed_;
       held_trimmed_ = false;
       scanned_ = 0;
+      // A reply by its marker is kept here; one without a marker (the last branch) only once
+      // it is no key.
       if (sequence.malformed || trimmed) {
         // dropped: no key, and no answer to read
-      } else if (sequence.kind == SequenceKind::kReply) {
+      } else if (sequence.kind == SequenceKind::kReply) {  // NOLINT(bugprone-branch-clone)
         KeepReply(rest.substr(0, length));
       } else if (length == 1) {
         keys.push_back({DecodedKey::Kind::kKey, pc::key::kEscape});

@@ -29,11 +29,7 @@ int DosErrorOf(int errno_value, bool reading) {
     case EMFILE:
     case ENFILE:
       return runtime_error::kTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-      return runtime_error::kFileAccessDenied;
-    default:
+    default:  // EACCES, EPERM, EISDIR and the rest
       return runtime_error::kFileAccessDenied;
   }
 }

@@ -1,6 +1,7 @@
 #include "virtual_printer/escp_interpreter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -83,7 +84,7 @@ class EscpPrinter final : public StreamPrinter {
   EscpPrinter(ByteStream& stream, std::size_t start, const RenderOptions& options,
               const PageSink& sink)
       : StreamPrinter(stream, start, options, sink),
-        sheet_length_(static_cast<long>(options.paper.height_inch * kYUnitsPerInch + 0.5)) {}
+        sheet_length_(std::lround(options.paper.height_inch * kYUnitsPerInch)) {}
 
  private:
   void EjectAtEnd(std::size_t offset) override { EjectSheet(offset); }

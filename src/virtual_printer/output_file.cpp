@@ -33,6 +33,8 @@ std::string Expand(const std::string& path, int number, bool& counter) {
   counter = false;
   std::string filled;
   for (std::size_t i = 0; i < path.size(); ++i) {
+    // A plain character, and a '%' that starts no counter, are copied as they are.
+    // NOLINTNEXTLINE(bugprone-branch-clone)
     if (path[i] != '%' || i + 1 == path.size()) {
       filled += path[i];
     } else if (path[i + 1] == '%') {

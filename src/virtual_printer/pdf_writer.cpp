@@ -69,7 +69,7 @@ std::string PdfWriter::AddPage(const Page& page) {
               " /ImageMask true /BitsPerComponent 1 /Decode [1 0] /Filter /FlateDecode /Length " +
               std::to_string(image_length) + " 0 R >>\nstream\n");
   const std::size_t data_start = file_.offset();
-  const std::string failure = ImageData(page);
+  std::string failure = ImageData(page);
   if (!failure.empty()) return failure;
   const std::size_t data_length = file_.offset() - data_start;
   file_.Write("\nendstream\nendobj\n");
@@ -83,7 +83,7 @@ std::string PdfWriter::AddPage(const Page& page) {
 // Deflates the rows straight into the file, a row at a time.
 std::string PdfWriter::ImageData(const Page& page) {
   bool written = true;
-  const std::string failure =
+  std::string failure =
       DeflateRows(page, compression_, [&](const std::uint8_t* bytes, std::size_t count) {
         written = file_.Write(bytes, count);
         return written;

@@ -23,6 +23,10 @@ colour_sequences() {
 start_program colour
 wait_for_prompt
 [ -n "$(colour_sequences "$RUN/typescript")" ] || fail "no colour sequence even without NO_COLOR"
+# Ended by its own means: script(1) outlives the hang-up of a closed session, and would keep
+# the program running.
+keys Enter
+expect_restored_end 0
 
 start_program mono "export NO_COLOR=1 KELVORAN_GRAPHICS=symbols"
 wait_for_prompt

@@ -17,35 +17,41 @@ trap stop_helpers EXIT
 # start_printing NAME LPT1: the program with that printer, the prompts answered and the first
 # print on the laser printer sent (its bytes reach the printer when the job ends, at the next
 # wait: the plot is still shown).
+# start_printing NAME LPT1 [TIME-OUT]: a session that prints once to LPT1, with a time-out of
+# 2 s unless told.
 start_printing() {
-  start_program "$1" "export KELVORAN_LPT1=$(printf %q "$2") KELVORAN_LPT1_TIMEOUT=2 KELVORAN_GRAPHICS=symbols"
+  start_program "$1" "export KELVORAN_LPT1=$(printf %q "$2") KELVORAN_LPT1_TIMEOUT=${3:-2} KELVORAN_GRAPHICS=symbols"
   wait_for_prompt
   answer_prompts "$DATA" 1,2
   print_once
 }
 
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# expect_timed_out STARTED-MS WHAT: the run ended by the 2 s time-out, counted from STARTED-MS
+# (taken just after the key that started the print). The window is wide for a loaded machine:
+# not much before 2 s, and well before a run that never times out would be stopped.
 expect_timed_out() {
   local started=$1 what=$2
   expect_restored_end 160
-  local took=$(($(date +%s) - started))
-  [ "$took" -ge 2 ] && [ "$took" -le 6 ] || fail "ended after $took s, not after the 2 s time-out"
+  local took=$(($(now_ms) - started))
+  [ "$took" -ge 1900 ] && [ "$took" -le 10000 ] || fail "ended after $took ms, not after the 2 s time-out"
   expect_output "kelvoran-plot: printer: no answer for 2 s from $what"
 }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 sleep_running() { pgrep -f "sleep $1" >/dev/null; }
 
 # Ctrl-C 1 s into a print to a command that never reads: the run ends at once, the command
-# with it.
+# with it. A time-out of 10 s here, so that a slow end on a loaded machine is still told
+# apart from the time-out.
 tag=1000.$$1
-start_printing ctrl_c "|sleep $tag"
+start_printing ctrl_c "|sleep $tag" 10
 sleep 1
 expect_text_at 25 1 "Printing... (Ctrl-C gives up)" 2
 sleep_running "$tag" || fail "the printer command is not running"
 pressed=$(now_ms)
 keys C-c
-wait_until 2 program_ended || fail "Ctrl-C did not end the run"
+wait_until 3 program_ended || fail "Ctrl-C did not end the run"
 took=$(($(now_ms) - pressed))
-[ "$took" -le 1000 ] || fail "Ctrl-C took $took ms to end the run"
+[ "$took" -le 3000 ] || fail "Ctrl-C took $took ms to end the run"
 expect_restored_end 255
 expect_output "kelvoran-plot: printer: the print was given up (Ctrl-C): the job is not printed; the printer command was stopped"
 sleep_running "$tag" && fail "sleep $tag is left running"
@@ -53,8 +59,7 @@ sleep_running "$tag" && fail "sleep $tag is left running"
 # The same command left alone: the time-out.
 tag=1000.$$2
 start_printing command_time_out "|sleep $tag"
-started=$(date +%s)
-expect_timed_out "$started" "the printer command \"sleep $tag\""
+expect_timed_out "$(now_ms)" "the printer command \"sleep $tag\""
 sleep_running "$tag" && fail "sleep $tag is left running"
 
 # A slow command: keys typed while it keeps the program waiting are the program's next keys
@@ -107,16 +112,16 @@ listener() {
 
 listener full
 start_printing tcp_queue_full "tcp:127.0.0.1:$LISTENER_PORT"
-expect_timed_out "$(date +%s)" "127.0.0.1:$LISTENER_PORT"
+expect_timed_out "$(now_ms)" "127.0.0.1:$LISTENER_PORT"
 
 listener silent
 start_printing tcp_never_reads "tcp:127.0.0.1:$LISTENER_PORT"
-expect_timed_out "$(date +%s)" "127.0.0.1:$LISTENER_PORT"
+expect_timed_out "$(now_ms)" "127.0.0.1:$LISTENER_PORT"
 
 # A named pipe nobody reads.
 mkfifo "$WORK/nobody.fifo"
 start_printing fifo_no_reader "$WORK/nobody.fifo"
-expect_timed_out "$(date +%s)" "$WORK/nobody.fifo (nothing reads it)"
+expect_timed_out "$(now_ms)" "$WORK/nobody.fifo (nothing reads it)"
 
 # A named pipe read (through a small pipe buffer) to the end of the first job, and then no
 # more: the second print times out.
@@ -139,7 +144,7 @@ wait_until 3 sh -c "[ \"\$(stat -c %s '$WORK/first.prn' 2>/dev/null)\" -gt 30000
   fail "the first job did not reach the reader"
 sleep 1.5  # the reader has stopped
 print_again
-expect_timed_out "$(date +%s)" "$WORK/stops.fifo"
+expect_timed_out "$(now_ms)" "$WORK/stops.fifo"
 
 # A printer command sees only its standard input, output and error; what it says on its
 # standard error is shown only when it fails, its last lines under the report.

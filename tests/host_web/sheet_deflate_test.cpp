@@ -38,8 +38,8 @@ TEST(DeflateSheetRowsTest, InflatesToTheRowsOfTheSheet) {
     const std::string deflated = DeflateSheetRows(*page);
     std::vector<std::uint8_t> inflated(rows.size() + 1);
     uLongf size = inflated.size();
-    ASSERT_EQ(uncompress(inflated.data(), &size,
-                         reinterpret_cast<const Bytef*>(deflated.data()), deflated.size()),
+    ASSERT_EQ(uncompress(inflated.data(), &size, reinterpret_cast<const Bytef*>(deflated.data()),
+                         deflated.size()),
               Z_OK)
         << page->width() << " x " << page->height();
     inflated.resize(size);

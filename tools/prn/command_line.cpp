@@ -155,6 +155,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argu
   std::vector<std::string> copies = arguments;
   copies.insert(copies.begin(), "kelvoran-prn");
   std::vector<char*> argv;
+  argv.reserve(copies.size() + 1);
   for (std::string& copy : copies) argv.push_back(copy.data());
   argv.push_back(nullptr);
   const int argc = static_cast<int>(copies.size());

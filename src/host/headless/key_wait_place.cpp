@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::uint8_t kBackgroundMask = 0x70;
 
-std::string Trimmed(std::string text) {
+std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   const auto last = text.find_last_not_of(' ');

@@ -37,6 +37,8 @@ bool IsXtermVariant(std::string_view type) {
 // and written by plain write(2) where tputs cannot be called, in a signal handler.
 std::string TerminfoString(const char* name) {
   const char* value = tigetstr(name);
+  // (char*)-1 is how tigetstr says "not a string capability".
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
   std::string out;
   for (const char* p = value; *p != '\0'; ++p) {
@@ -132,6 +134,7 @@ bool TerminalHost::Start(std::string& error) {
   }
   // Without cursor addressing (TERM=dumb) the screen would come out as one run-on line.
   const char* cursor_address = tigetstr(const_cast<char*>("cup"));
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's "not a string capability"
   if (cursor_address == nullptr || cursor_address == reinterpret_cast<char*>(-1)) {
     endwin();
     delscreen(curses_->screen);
