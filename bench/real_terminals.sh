@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A whole session of kelvoran-plot with the default KELVORAN_GRAPHICS=auto in each real
-# terminal of Debian 12 on a virtual X display: xterm as a VT340, plain xterm, mlterm, kitty
-# (software OpenGL), foot (under weston's X11 back end), tmux in xterm, and tmux with
-# TERM=xterm-kitty. For each it records the program's output (through script(1)), takes a
+# terminal of Debian 12 on a virtual X display: xterm as a VT340 (with DejaVu Sans Mono 11 and
+# with its own default font), plain xterm, mlterm, kitty (software OpenGL), Konsole, foot
+# (under weston's X11 back end), tmux in xterm, and tmux with TERM=xterm-kitty. For each it records the program's output (through script(1)), takes a
 # screenshot of the plot, tells the protocol chosen and the bytes of the picture, and
 # compares the screenshot with the picture the program sent (the sixel image or the PNG
 # inside, decoded by ImageMagick): both cut to their lit area, made black and white and
@@ -10,10 +10,11 @@
 # sixel picture of the first terminal.
 #
 # Not run by CI: it needs an X server and about a minute and a half. Needs xvfb, xterm,
-# mlterm, kitty, foot, weston, xdotool, imagemagick, tmux and fonts-dejavu-core.
+# mlterm, kitty, konsole, foot, weston, xdotool, imagemagick, tmux and fonts-dejavu-core
+# (scripts/deps.sh --real-terminals installs them).
 #
 #   bench/real_terminals.sh [BUILD-FOLDER] [OUTPUT-FOLDER]
-#   TERMINALS="xterm-vt340 foot ..."   only these (default: all seven)
+#   TERMINALS="xterm-vt340 foot ..."   only these (default: all nine)
 # The screenshots (the plot, and the menu after it) and output logs land in OUTPUT-FOLDER (default /tmp/kelvoran-real-terminals),
 # named after each terminal; the table is printed in Markdown.
 set -eu
@@ -21,7 +22,7 @@ build=$(cd "${1:-build}" && pwd)
 output=${2:-/tmp/kelvoran-real-terminals}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$output"
-all_terminals="xterm-vt340 xterm mlterm kitty foot tmux tmux-term-kitty"
+all_terminals="xterm-vt340 xterm-vt340-default xterm mlterm kitty konsole foot tmux tmux-term-kitty"
 terminals=${TERMINALS:-$all_terminals}
 work=$(mktemp -d)
 display=:97
@@ -89,10 +90,15 @@ run() {
 }
 
 run xterm-vt340 2 "${clean_env[@]}" xterm -ti vt340 "${xterm_options[@]}" -e sh -c "$(inner xterm-vt340 "")"
+# Its own default font (6 x 13 cells): the picture is 414 x 312.
+run xterm-vt340-default 2 "${clean_env[@]}" xterm -ti vt340 -geometry 80x25+0+0 -bg black -fg grey \
+  -e sh -c "$(inner xterm-vt340-default "")"
 run xterm 2 "${clean_env[@]}" xterm "${xterm_options[@]}" -e sh -c "$(inner xterm "")"
 run mlterm 2 "${clean_env[@]}" mlterm -g 80x25+0+0 -e sh -c "$(inner mlterm "")"
 run kitty 5 "${clean_env[@]}" LIBGL_ALWAYS_SOFTWARE=1 kitty -o initial_window_width=80c \
   -o initial_window_height=25c -o remember_window_size=no sh -c "$(inner kitty "")"
+run konsole 8 "${clean_env[@]}" dbus-run-session -- konsole --separate --nofork \
+  -p TerminalColumns=80 -p TerminalRows=25 -e sh -c "$(inner konsole "")"
 weston --backend=x11-backend.so --use-pixman --shell=kiosk-shell.so --width=900 --height=600 \
   --socket=wayland-kelvoran >"$work/weston.log" 2>&1 &
 weston_pid=$!

@@ -2,7 +2,7 @@
 # Installs the Debian packages that are missing: with apt-get when run as root, else a message
 # naming the packages to install. Without arguments, what building and running the program
 # needs (scripts/run-examples.sh); with --tests, also what the tests, the benchmarks and the
-# checks need (scripts/test.sh).
+# checks need (scripts/test.sh); with --real-terminals, what bench/real_terminals.sh needs.
 #
 # Nothing installed here is left enabled or running as a service: the tests start the daemons
 # they need privately (a cupsd of their own), so a package's service is neither started while
@@ -34,6 +34,11 @@ if [ "${1:-}" = "--tests" ]; then
   # another vendor brings its own npm, and Debian's would conflict with it.
   packages+=(emscripten node-acorn chromium)
   command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
+if [ "${1:-}" = "--real-terminals" ]; then
+  # bench/real_terminals.sh: the terminals on a virtual X display, and the screenshots.
+  packages+=(xvfb xterm mlterm kitty konsole foot weston sakura dbus xdotool imagemagick
+    tmux fonts-dejavu-core)
 fi
 
 missing=()

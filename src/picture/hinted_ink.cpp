@@ -44,10 +44,17 @@ class Eraser {
     box.bottom = std::min(box.bottom, original_.height - 1);
     if (box.left > box.right || box.top > box.bottom) return;
     boxes_.push_back(box);
+    // A row of the box is a run of bits: whole words at a time.
     for (int y = box.top; y <= box.bottom; ++y) {
-      for (int x = box.left; x <= box.right; ++x) {
-        const std::size_t i = Index(x, y);
-        in_box_[i / 64] |= std::uint64_t{1} << (i % 64);
+      std::size_t first = Index(box.left, y);
+      const std::size_t last = Index(box.right, y);
+      while (first <= last) {
+        const std::size_t word_end = std::min(last, first | 63);
+        const std::size_t count = word_end - first + 1;
+        const std::uint64_t bits =
+            count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+        in_box_[first / 64] |= bits << (first % 64);
+        first = word_end + 1;
       }
     }
   }

@@ -88,29 +88,13 @@ std::string EncodePalettePng(std::span<const std::uint8_t> colours, int width, i
   return AssemblePng(width, height, palette, lines);
 }
 
+ImageSize FramePngSize(const PicturePlacement& placement, CellSize cell) {
+  return {placement.columns * cell.width_px, placement.rows * cell.height_px};
+}
+
 std::string EncodeFramePng(const PictureFrame& frame) {
-  const int width = frame.placement.columns * frame.cell.width_px;
-  const int height = frame.placement.rows * frame.cell.height_px;
-  const pc::Framebuffer& framebuffer = frame.framebuffer;
-  if (framebuffer.width == width && framebuffer.height == height) {
-    return EncodePalettePng(framebuffer.pixels, width, height, frame.palette);
-  }
-  if (width <= 0 || height <= 0 || framebuffer.width <= 0 || framebuffer.height <= 0) return {};
-  // Scaled a row at a time: an enlarged picture repeats rows, and the line above serves again.
-  LitRowScaler scaler(framebuffer, width, height);
-  const std::size_t line_bytes = LineBytes(width);
-  std::vector<std::uint8_t> lines(line_bytes * static_cast<std::size_t>(height));
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
-  for (int y = 0; y < height; ++y) {
-    std::uint8_t* line = lines.data() + static_cast<std::size_t>(y) * line_bytes;
-    if (scaler.RepeatsRowAbove(y)) {
-      std::copy_n(line - line_bytes, line_bytes, line);
-      continue;
-    }
-    scaler.Row(y, row.data());
-    PackLine(row.data(), row.size(), line);
-  }
-  return AssemblePng(width, height, frame.palette, lines);
+  const ImageSize size = FramePngSize(frame.placement, frame.cell);
+  return EncodePalettePng(frame.pixels, size.width_px, size.height_px, frame.palette);
 }
 
 }  // namespace picture

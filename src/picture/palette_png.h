@@ -16,7 +16,9 @@ namespace picture {
 std::string EncodePalettePng(std::span<const std::uint8_t> colours, int width, int height,
                              const std::array<std::uint32_t, 16>& palette);
 
-// The frame's picture as that PNG, at the pixels of its placement's cells.
+// The pixels of a placement's cells: the size of the PNG pictures.
+ImageSize FramePngSize(const PicturePlacement& placement, CellSize cell);
+// The frame's picture (its `pixels`) as that PNG, at FramePngSize.
 std::string EncodeFramePng(const PictureFrame& frame);
 
 }  // namespace picture

@@ -28,6 +28,10 @@ PicturePalette MonochromePalette() {
 
 }  // namespace
 
+// Within 79 columns, so that it fits the last row of an 80 x 25 terminal whole.
+const char* const PicturePainter::kTooSmallNote =
+    "Too small to read in pixels: shown in characters (a larger window shows pixels)";
+
 PicturePlan PlanPicture(const TerminalGeometry& terminal, GraphicsProtocol protocol) {
   const PictureProtocol& row = ProtocolRow(protocol);
   const bool cell_known = SaneCell(terminal.cell_width_px, terminal.cell_height_px);
@@ -63,7 +67,9 @@ PicturePainter::PicturePainter(GraphicsProtocol protocol, Symbols symbols, Colou
       symbols_(symbols),
       colours_(colours),
       colouring_(colouring),
-      encoder_(ProtocolRow(protocol).make_encoder()) {}
+      encoder_(ProtocolRow(protocol).make_encoder()),
+      symbols_encoder_(MakeSymbolsEncoder()),
+      painted_by_(encoder_.get()) {}
 
 PicturePainter::~PicturePainter() = default;
 
@@ -80,13 +86,25 @@ std::string PicturePainter::Paint(const pc::Framebuffer& framebuffer,
   }
   const PicturePalette palette =
       colouring_ == PictureColouring::kMonochrome ? MonochromePalette() : framebuffer.palette;
-  const PictureFrame frame{framebuffer, palette, placement_, cell, symbols_, colours_};
-  if (plan.drawn_in == protocol_) {
-    painted_bytes_ = encoder_->Encode(frame);
-  } else {
-    if (!symbols_encoder_) symbols_encoder_ = MakeSymbolsEncoder();
-    painted_bytes_ = symbols_encoder_->Encode(frame);
+  PictureFrame frame{framebuffer, palette, placement_, cell, symbols_, colours_};
+  note_.clear();
+  glyph_scale_ = 0;
+  PictureEncoder* encoder = encoder_.get();
+  if (plan.drawn_in != protocol_) {
+    encoder = symbols_encoder_.get();
+  } else if (const ImageSize image = encoder_->Image(placement_, cell);
+             image.width_px > 0 && image.height_px > 0) {
+    hinted_.Make(framebuffer, image.width_px, image.height_px);
+    if (hinted_.crowded()) {
+      encoder = symbols_encoder_.get();
+      note_ = kTooSmallNote;
+    } else {
+      frame.pixels = hinted_.pixels();
+      glyph_scale_ = hinted_.glyph_scale();
+    }
   }
+  painted_by_ = encoder;
+  painted_bytes_ = encoder->Encode(frame);
   // Assigned into the copy of the last picture, whose memory is reused for a picture of the
   // same size.
   painted_.width = framebuffer.width;
@@ -101,6 +119,6 @@ bool PicturePainter::LastPainted(const pc::Framebuffer& framebuffer) const {
   return !painted_bytes_.empty() && SamePicture(framebuffer, painted_);
 }
 
-std::string PicturePainter::Erase() const { return encoder_->Erase(); }
+std::string PicturePainter::Erase() const { return painted_by_->Erase(); }
 
 }  // namespace picture

@@ -6,6 +6,7 @@
 #include "pc/framebuffer.h"
 #include "picture/colours.h"
 #include "picture/graphics_protocol.h"
+#include "picture/hinted_picture.h"
 #include "picture/picture_encoder.h"
 #include "picture/picture_geometry.h"
 
@@ -48,9 +49,16 @@ class PicturePainter {
   bool LastPainted(const pc::Framebuffer& framebuffer) const;
   // Where the last Paint put the picture.
   const PicturePlacement& placement() const { return placement_; }
+  // What the user should be told while the last picture is shown (empty for nothing): an
+  // image too small for its texts to stand apart is shown as symbols instead, and why.
+  const std::string& note() const { return note_; }
+  // The glyph scale of the last picture's texts and marks (HintedPicture); 0 for symbols.
+  int glyph_scale() const { return glyph_scale_; }
   // Bytes that take the last picture away where the terminal keeps images apart from its text
   // (kitty placements); the caller rewrites every cell afterwards, which covers sixels.
   std::string Erase() const;
+  static const char* const kTooSmallNote;
+
   // The protocol in use: never kAuto.
   GraphicsProtocol protocol() const { return protocol_; }
 
@@ -60,8 +68,13 @@ class PicturePainter {
   ColourPlan colours_;
   PictureColouring colouring_;
   std::unique_ptr<PictureEncoder> encoder_;
-  std::unique_ptr<PictureEncoder> symbols_encoder_;  // where the protocol's image cannot fit
+  // Where the protocol's image cannot fit, or is too small for its texts.
+  std::unique_ptr<PictureEncoder> symbols_encoder_;
+  PictureEncoder* painted_by_ = nullptr;
+  HintedPicture hinted_;
   PicturePlacement placement_;
+  std::string note_;
+  int glyph_scale_ = 0;
   // The last picture painted, what for, and its bytes: every print draws the same plot
   // again, and the same picture for the same terminal need not be encoded twice.
   pc::Framebuffer painted_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace picture {
 namespace {
@@ -19,6 +20,37 @@ std::vector<PixelSpan> SourceSpans(int source_size, int target_size) {
     spans[static_cast<std::size_t>(t)] = {begin, std::max(end, begin + 1)};
   }
   return spans;
+}
+
+constexpr std::size_t kWordBytes = 8;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+std::uint64_t LoadWord(const std::uint8_t* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The higher of each pair of bytes of two words, for bytes under 128 (colour numbers): a
+// byte of a with its top bit set, less the byte of b, keeps that bit where a >= b, and no
+// borrow reaches the next byte.
+std::uint64_t HigherBytes(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t a_not_less = (((a | kHighBits) - b) & kHighBits) >> 7;
+  const std::uint64_t mask = a_not_less * 0xFF;
+  return (a & mask) | (b & ~mask);
+}
+
+// Raises each byte of `row` to the one of `source` where that is higher; a plot is mostly
+// background, and a word of it changes nothing.
+void RaiseRow(std::uint8_t* row, const std::uint8_t* source, std::size_t width) {
+  std::size_t x = 0;
+  for (; x + kWordBytes <= width; x += kWordBytes) {
+    const std::uint64_t lit = LoadWord(source + x);
+    if (lit == 0) continue;
+    const std::uint64_t higher = HigherBytes(LoadWord(row + x), lit);
+    std::memcpy(row + x, &higher, sizeof higher);
+  }
+  for (; x < width; ++x) row[x] = std::max(row[x], source[x]);
 }
 
 }  // namespace
@@ -63,8 +95,17 @@ LitRowScaler::LitRowScaler(const pc::Framebuffer& framebuffer, int width, int he
       columns_(SourceSpans(framebuffer.width, std::max(width, 0))),
       rows_(SourceSpans(framebuffer.height, std::max(height, 0))),
       one_per_column_(framebuffer.width <= width),
-      across_(width_) {
-  if (!one_per_column_) return;
+      down_(static_cast<std::size_t>(framebuffer.width)) {
+  if (!one_per_column_) {
+    // Reducing across, the target pixel each source pixel falls in.
+    owner_.resize(static_cast<std::size_t>(framebuffer.width));
+    for (std::size_t x = 0; x < width_; ++x) {
+      for (int source_x = columns_[x].begin; source_x < columns_[x].end; ++source_x) {
+        owner_[static_cast<std::size_t>(source_x)] = x;
+      }
+    }
+    return;
+  }
   // Enlarging across, the target pixels of one source pixel are a run: where each begins.
   target_begin_.assign(static_cast<std::size_t>(framebuffer.width) + 1, width_);
   for (std::size_t x = width_; x-- > 0;) {
@@ -77,10 +118,12 @@ bool LitRowScaler::RepeatsRowAbove(int y) const {
          rows_[static_cast<std::size_t>(y)].begin == rows_[static_cast<std::size_t>(y - 1)].begin;
 }
 
-void LitRowScaler::ReduceAcross(int source_y, std::uint8_t* target) const {
-  const std::uint8_t* source =
-      framebuffer_.pixels.data() +
-      static_cast<std::size_t>(source_y) * static_cast<std::size_t>(framebuffer_.width);
+const std::uint8_t* LitRowScaler::SourceRow(int source_y) const {
+  return framebuffer_.pixels.data() +
+         static_cast<std::size_t>(source_y) * static_cast<std::size_t>(framebuffer_.width);
+}
+
+void LitRowScaler::ReduceAcross(const std::uint8_t* source, std::uint8_t* target) const {
   if (one_per_column_) {
     // Each source pixel fills the target pixels it covers; a plot is mostly background, so
     // only lit pixels are written over a blank row.
@@ -91,29 +134,58 @@ void LitRowScaler::ReduceAcross(int source_y, std::uint8_t* target) const {
       }
     }
   } else {
-    for (std::size_t x = 0; x < width_; ++x) {
-      target[x] = *std::max_element(source + columns_[x].begin, source + columns_[x].end);
+    // Each source pixel belongs to one target pixel: only the lit ones are looked at, eight
+    // blank ones at a time passed over.
+    std::fill_n(target, width_, std::uint8_t{0});
+    const std::size_t source_width = owner_.size();
+    std::size_t x = 0;
+    while (x < source_width) {
+      if (x + kWordBytes <= source_width && LoadWord(source + x) == 0) {
+        x += kWordBytes;
+        continue;
+      }
+      const std::size_t end = std::min(x + kWordBytes, source_width);
+      for (; x < end; ++x) {
+        std::uint8_t& pixel = target[owner_[x]];
+        pixel = std::max(pixel, source[x]);
+      }
     }
   }
 }
 
 void LitRowScaler::Row(int y, std::uint8_t* target) {
-  // The source rows of one target row are reduced across, then the highest of them taken.
   const PixelSpan span = rows_[static_cast<std::size_t>(y)];
-  ReduceAcross(span.begin, target);
-  for (int source_y = span.begin + 1; source_y < span.end; ++source_y) {
-    ReduceAcross(source_y, across_.data());
-    for (std::size_t x = 0; x < width_; ++x) target[x] = std::max(target[x], across_[x]);
+  if (span.end - span.begin == 1) {
+    ReduceAcross(SourceRow(span.begin), target);
+    return;
   }
+  // Each target pixel takes the highest of its source rectangle: the source rows are first
+  // taken down to one, the highest of each column, eight at a time, which is then reduced
+  // across once.
+  const std::size_t source_width = static_cast<std::size_t>(framebuffer_.width);
+  std::copy_n(SourceRow(span.begin), source_width, down_.data());
+  for (int source_y = span.begin + 1; source_y < span.end; ++source_y) {
+    RaiseRow(down_.data(), SourceRow(source_y), source_width);
+  }
+  ReduceAcross(down_.data(), target);
 }
 
-std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int width,
-                                         int height) {
-  if (width <= 0 || height <= 0) return {};
+void ScaleLitPixelsInto(const pc::Framebuffer& framebuffer, int width, int height,
+                        std::vector<std::uint8_t>& out) {
+  if (width <= 0 || height <= 0) {
+    out.clear();
+    return;
+  }
   const std::size_t target_width = static_cast<std::size_t>(width);
-  std::vector<std::uint8_t> out(target_width * static_cast<std::size_t>(height), 0);
-  if (framebuffer.width <= 0 || framebuffer.height <= 0) return out;
-  if (framebuffer.width == width && framebuffer.height == height) return framebuffer.pixels;
+  if (framebuffer.width == width && framebuffer.height == height) {
+    out.assign(framebuffer.pixels.begin(), framebuffer.pixels.end());
+    return;
+  }
+  out.resize(target_width * static_cast<std::size_t>(height));
+  if (framebuffer.width <= 0 || framebuffer.height <= 0) {
+    std::fill(out.begin(), out.end(), std::uint8_t{0});
+    return;
+  }
   // A target row with the same source rows as the one above is a copy of it (the spans of a
   // reduction never overlap, so no source row is reduced twice).
   LitRowScaler scaler(framebuffer, width, height);
@@ -125,6 +197,12 @@ std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int
       scaler.Row(y, target);
     }
   }
+}
+
+std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int width,
+                                         int height) {
+  std::vector<std::uint8_t> out;
+  ScaleLitPixelsInto(framebuffer, width, height, out);
   return out;
 }
 

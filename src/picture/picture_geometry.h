@@ -62,11 +62,14 @@ struct PictureLimit {
 // nothing fits.
 PicturePlacement PlacePicture(const TerminalGeometry& terminal, PictureLimit limit = {});
 
-// The framebuffer's colour numbers resampled to `width` x `height`, row by row. Each target
-// pixel takes the highest colour number of the source pixels it covers, so that a line one
-// pixel thick (colour number 0 being the background) survives any reduction; enlarging
-// repeats pixels.
+// The framebuffer's colour numbers (0 to 15) resampled to `width` x `height`, row by row.
+// Each target pixel takes the highest colour number of the source rectangle it covers, so
+// that a line one pixel thick (colour number 0 being the background) survives any reduction;
+// enlarging repeats pixels.
 std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int width, int height);
+// The same into `out`, whose memory is used again.
+void ScaleLitPixelsInto(const pc::Framebuffer& framebuffer, int width, int height,
+                        std::vector<std::uint8_t>& out);
 
 // The first source pixel and the one past the last that a target pixel covers, each way.
 struct PixelSpan {
@@ -86,7 +89,8 @@ class LitRowScaler {
   void Row(int y, std::uint8_t* target);
 
  private:
-  void ReduceAcross(int source_y, std::uint8_t* target) const;
+  const std::uint8_t* SourceRow(int source_y) const;
+  void ReduceAcross(const std::uint8_t* source, std::uint8_t* target) const;
 
   const pc::Framebuffer& framebuffer_;
   std::size_t width_;
@@ -94,7 +98,8 @@ class LitRowScaler {
   std::vector<PixelSpan> rows_;
   bool one_per_column_;  // enlarging across: each target pixel has one source pixel
   std::vector<std::size_t> target_begin_;  // enlarging: the first target pixel of each source one
-  std::vector<std::uint8_t> across_;
+  std::vector<std::size_t> owner_;         // reducing: the target pixel each source pixel falls in
+  std::vector<std::uint8_t> down_;         // the highest of each column over a row's source rows
 };
 
 // The framebuffer's colour numbers at a size, as ScaleLitPixels gives them; the framebuffer's

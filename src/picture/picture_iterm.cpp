@@ -16,6 +16,10 @@ constexpr char kBell = '\a';
 
 class ItermEncoder final : public PictureEncoder {
  public:
+  ImageSize Image(const PicturePlacement& placement, CellSize cell) const override {
+    return FramePngSize(placement, cell);
+  }
+
   std::string Encode(const PictureFrame& frame) override {
     const PicturePlacement& placement = frame.placement;
     const std::string png = EncodeFramePng(frame);

@@ -22,6 +22,10 @@ constexpr std::string_view kTerminator = "\x1b\\";
 
 class KittyEncoder final : public PictureEncoder {
  public:
+  ImageSize Image(const PicturePlacement& placement, CellSize cell) const override {
+    return FramePngSize(placement, cell);
+  }
+
   std::string Encode(const PictureFrame& frame) override {
     const PicturePlacement& placement = frame.placement;
     std::string file;

@@ -14,14 +14,18 @@ class SixelEncoder final : public PictureEncoder {
  public:
   std::string Encode(const PictureFrame& frame) override {
     const PicturePlacement& placement = frame.placement;
-    const int width = placement.columns * frame.cell.width_px;
-    int height = placement.rows * frame.cell.height_px;
+    const ImageSize size = Image(placement, frame.cell);
+    return CursorTo(placement.top_row, placement.left_column) +
+           EncodeSixelImage(frame.pixels, size.width_px, size.height_px, frame.palette);
+  }
+
+  ImageSize Image(const PicturePlacement& placement, CellSize cell) const override {
+    const int width = placement.columns * cell.width_px;
+    int height = placement.rows * cell.height_px;
     // A sixel image ends on a whole band of six pixel rows: one taller than its cells would
     // reach into the row below.
     if (height >= kSixelBandPx) height -= height % kSixelBandPx;
-    const ScaledPixels pixels(frame.framebuffer, width, height);
-    return CursorTo(placement.top_row, placement.left_column) +
-           EncodeSixelImage(pixels.pixels(), width, height, frame.palette);
+    return {width, height};
   }
 };
 

@@ -121,7 +121,7 @@ uLong LinesAdler32(const std::uint8_t* data, std::size_t size, std::size_t line_
 
 }  // namespace
 
-std::string DeflateScanLines(std::span<const std::uint8_t> lines, std::size_t line_bytes) {
+std::string DeflateScanLinesOwn(std::span<const std::uint8_t> lines, std::size_t line_bytes) {
   std::string out;
   // zlib header: deflate with a 32 KiB window, no dictionary, the check bits of 0x7801.
   out += '\x78';

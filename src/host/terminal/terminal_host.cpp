@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "host/terminal/terminal_capabilities.h"
+#include "host/terminal/terminal_growth.h"
 #include "host/terminal/terminal_query.h"
 #include "host/terminal/terminal_signals.h"
 #include "host/terminal/write_all.h"
@@ -25,6 +26,12 @@
 
 namespace host {
 namespace {
+
+bool SameGeometry(const picture::TerminalGeometry& a, const picture::TerminalGeometry& b) {
+  return a.columns == b.columns && a.rows == b.rows && a.cell_width_px == b.cell_width_px &&
+         a.cell_height_px == b.cell_height_px && a.max_image_width_px == b.max_image_width_px &&
+         a.max_image_height_px == b.max_image_height_px;
+}
 
 // The entry a terminal of xterm's family without one of its own is drawn with.
 constexpr const char* kXtermStandIn = "xterm-256color";
@@ -172,6 +179,7 @@ bool TerminalHost::Start(std::string& error) {
   typeahead(-1);
   leaveok(stdscr, FALSE);
   AskTerminalWhatItShows();
+  AskTerminalToGrowIfSmall();
 
   const char* codeset = nl_langinfo(CODESET);
   charset_ = std::strcmp(codeset, "UTF-8") == 0 ? Charset::kUtf8 : Charset::kAscii;
@@ -184,6 +192,7 @@ bool TerminalHost::Start(std::string& error) {
     ability.can_redefine = can_change_color();
   }
   colours_ = picture::PlanColours(ability);
+  blank_attributes_ = BlankAttributes();
   std::string release = TerminfoString("sgr0");
   if (colours_.method != picture::ColourMethod::kMonochrome) release += TerminfoString("op");
   if (colours_.method == picture::ColourMethod::kRedefined) {
@@ -206,6 +215,25 @@ bool TerminalHost::Start(std::string& error) {
   tcgetattr(options_.input_fd, &program_modes);
   signals_->SetProgramState(program_modes, release, TerminfoString("smcup"));
   return true;
+}
+
+void TerminalHost::AskTerminalToGrowIfSmall() {
+  // Most terminals open at 80 x 24, a row short of the PC's screen. Some grow when asked
+  // (mlterm, xterm where window operations are allowed); the user is asked only where the
+  // terminal did not. tmux, screen and the Linux console are not asked: they cannot grow.
+  if (InsideMultiplexer(ReadProcessEnvironment) || linux_console_) return;
+  const TerminalSize needed{pc::TextVideo::kColumns, pc::TextVideo::kRows};
+  const int output_fd = options_.output_fd;
+  const TerminalSize before = CurrentSize(output_fd);
+  if (before.columns >= needed.columns && before.rows >= needed.rows) return;
+  const GrowthOutcome outcome = AskTerminalToGrow(
+      options_.input_fd, output_fd, decoder_, pc::RealClock(), needed,
+      [output_fd] { return CurrentSize(output_fd); }, kAnswerTimeoutMs);
+  held_keys_.insert(held_keys_.end(), outcome.keys.begin(), outcome.keys.end());
+  if (!(outcome.size == before)) {
+    resize_term(outcome.size.rows, outcome.size.columns);
+    full_redraw_ = true;
+  }
 }
 
 void TerminalHost::AskTerminalWhatItShows() {
@@ -429,8 +457,8 @@ void TerminalHost::PrinterIdle() {
   printer_notice_shown_ = false;
   if (!open_) return;
   WriteLastRow("");
-  // The text screen may reach the last row: it is drawn whole at the next refresh.
-  if (!picture_shown_) full_redraw_ = true;
+  // The text screen may reach the last row: ncurses draws it again at the next refresh.
+  if (!picture_shown_) wredrawln(stdscr, LINES - 1, 1);
 }
 
 void TerminalHost::ShowPrinterNotice() {
@@ -440,8 +468,8 @@ void TerminalHost::ShowPrinterNotice() {
 
 void TerminalHost::WriteLastRow(const std::string& text) {
   // Past ncurses, as the picture is: ncurses does not know where the picture left the cursor.
-  std::fflush(curses_->output);
-  WriteToTerminal("\x1b[" + std::to_string(LINES) + ";1H\x1b[0m" + text + "\x1b[K");
+  FlushCursesForPlainAttributes();
+  WriteToTerminal("\x1b[" + std::to_string(LINES) + ";1H" + blank_attributes_ + text + "\x1b[K");
 }
 
 bool TerminalHost::HoldKeys(const std::vector<DecodedKey>& keys) {
@@ -506,8 +534,9 @@ void TerminalHost::ShowRequest(const ScreenLayout& layout) {
 }
 
 void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
+  const picture::TerminalGeometry geometry = PictureGeometry();
   const bool same = picture_shown_ && !full_redraw_ && !request_shown_ && painter_ &&
-                    painter_->LastPainted(framebuffer);
+                    painter_->LastPainted(framebuffer) && SameGeometry(geometry, shown_for_);
   if (same) return;
   if (!painter_) {
     painter_ = std::make_unique<picture::PicturePainter>(
@@ -519,17 +548,46 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
         options_.colour == ColourSetting::kMonochrome ? picture::PictureColouring::kMonochrome
                                                       : picture::PictureColouring::kColour);
   }
-  if (picture_shown_) {
-    WriteToTerminal(painter_->Erase());
+  if (full_redraw_ || request_shown_) {
+    // The terminal may show anything (a resize reflows it): every cell is blanked, once, and
+    // ncurses told the screen is blank.
+    if (picture_shown_) WriteToTerminal(painter_->Erase());
     BlankTerminal();
+    erase();
+    clearok(curscr, TRUE);
+  } else if (picture_shown_) {
+    // A new picture where the last one was covers it whole; one placed elsewhere leaves
+    // the last one's cells to blank.
+    WriteToTerminal(painter_->Erase());
+    if (!SameGeometry(geometry, shown_for_)) BlankPicture();
+  } else {
+    // Only the PC's screen holds text: ncurses blanks its cells alone.
+    const ScreenLayout& layout = drawn_layout_;
+    for (int row = 0; row < pc::TextVideo::kRows; ++row) {
+      mvhline(layout.top_row + row, layout.left_column, ' ', pc::TextVideo::kColumns);
+    }
+    cells_stale_ = true;
   }
-  // The terminal is cleared through ncurses, so that it knows the screen is blank, and its
-  // output flushed before the picture's bytes go straight to the terminal.
-  erase();
-  clearok(curscr, TRUE);
+  // The output flushed before the picture's bytes go straight to the terminal.
   SetCursorVisible(false);
   refresh();
   std::fflush(curses_->output);
+  const std::string bytes = painter_->Paint(framebuffer, geometry);
+  if (note_shown_ && painter_->note().empty()) WriteLastRow("");
+  note_shown_ = false;
+  WriteToTerminal(bytes);
+  // Why the picture is not what the terminal could show, below it while it is shown.
+  if (!painter_->note().empty()) {
+    WriteLastRow(painter_->note().substr(0, static_cast<std::size_t>(std::max(COLS - 1, 0))));
+    note_shown_ = true;
+  }
+  shown_for_ = geometry;
+  picture_shown_ = true;
+  request_shown_ = false;
+  full_redraw_ = false;
+}
+
+picture::TerminalGeometry TerminalHost::PictureGeometry() const {
   winsize size{};
   picture::TerminalGeometry geometry{COLS, LINES, 0, 0};
   if (ioctl(options_.output_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
@@ -542,17 +600,67 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
     geometry.cell_height_px = answered_cell_.height_px;
   }
   LimitImages(graphics_, answers_, geometry);
-  WriteToTerminal(painter_->Paint(framebuffer, geometry));
-  picture_shown_ = true;
-  request_shown_ = false;
-  full_redraw_ = false;
+  return geometry;
+}
+
+void TerminalHost::FlushCursesForPlainAttributes() {
+  std::fflush(curses_->output);
+  // Bytes written past ncurses that reset the attributes (SGR 0) leave the terminal in
+  // attributes other than those ncurses believes it set last, and it would write its next
+  // cells without setting them again (a text screen on a white background in mlterm). It is
+  // told the attributes are plain; the bytes it would send for that are left out, as the
+  // caller's SGR 0 sends them.
+  vidputs(A_NORMAL, [](int character) { return character; });
+}
+
+namespace {
+
+// The SGR parameter that sets colour `colour` of ncurses's numbering (-1: the terminal's own)
+// as foreground (30s) or background (40s).
+std::string ColourParameter(int colour, int base) {
+  if (colour < 0) return std::to_string(base + 9);
+  if (colour < 8) return std::to_string(base + colour);
+  if (colour < 16) return std::to_string(base + 60 + colour - 8);
+  return std::to_string(base + 8) + ";5;" + std::to_string(colour);
+}
+
+}  // namespace
+
+std::string TerminalHost::BlankAttributes() {
+  // What ncurses writes a blank cell in (colour pair 0): bytes past ncurses that blank cells
+  // must look as ncurses believes them, or it leaves them so (a white area in mlterm).
+  short foreground = -1;
+  short background = -1;
+  if (colours_.method == picture::ColourMethod::kMonochrome ||
+      pair_content(0, &foreground, &background) != OK) {
+    return "\x1b[0m";
+  }
+  return "\x1b[0;" + ColourParameter(foreground, 30) + ";" + ColourParameter(background, 40) + "m";
+}
+
+void TerminalHost::BlankPicture() {
+  // ncurses knows nothing of the picture's cells, and a clear-screen sequence leaves sixels
+  // behind in most terminals: each cell of the picture is erased instead.
+  FlushCursesForPlainAttributes();
+  const picture::PicturePlacement& placement = painter_->placement();
+  std::string blank = blank_attributes_;
+  // ECH (erase characters) blanks a row's cells as writing blanks would, in a few bytes.
+  const std::string erase_row = "\x1b[" + std::to_string(std::max(placement.columns, 0)) + "X";
+  for (int row = placement.top_row; row < placement.top_row + placement.rows; ++row) {
+    blank += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(placement.left_column + 1) +
+             "H" + erase_row;
+  }
+  if (note_shown_) blank += "\x1b[" + std::to_string(LINES) + ";1H\x1b[K";
+  note_shown_ = false;
+  blank += "\x1b[H";
+  WriteToTerminal(blank);
 }
 
 void TerminalHost::BlankTerminal() {
   // ncurses knows nothing of the picture's cells, and a clear-screen sequence leaves sixels
   // behind in most terminals: every cell is written with a blank instead.
-  std::fflush(curses_->output);
-  std::string blank = "\x1b[0m";
+  FlushCursesForPlainAttributes();
+  std::string blank = blank_attributes_;
   const std::string row_of_blanks(static_cast<std::size_t>(COLS), ' ');
   for (int row = 1; row <= LINES; ++row) {
     blank += "\x1b[" + std::to_string(row) + ";1H" + row_of_blanks;
@@ -562,19 +670,24 @@ void TerminalHost::BlankTerminal() {
 }
 
 void TerminalHost::ErasePicture() {
-  if (painter_) WriteToTerminal(painter_->Erase());
-  BlankTerminal();
+  if (painter_) {
+    WriteToTerminal(painter_->Erase());
+    BlankPicture();
+  }
   picture_shown_ = false;
-  full_redraw_ = true;  // every cell written again covers what is left of the image
+  // ncurses believes the screen blank, as it now is: every cell of the PC's screen is written
+  // again, and nothing else.
+  cells_stale_ = true;
 }
 
 void TerminalHost::DrawText(const pc::TextVideo& text, const ScreenLayout& layout) {
-  const bool full = full_redraw_ || request_shown_ || layout.top_row != drawn_layout_.top_row ||
-                    layout.left_column != drawn_layout_.left_column;
-  if (full) {
+  const bool clear = full_redraw_ || request_shown_ || layout.top_row != drawn_layout_.top_row ||
+                     layout.left_column != drawn_layout_.left_column;
+  if (clear) {
     erase();
     clearok(curscr, TRUE);
   }
+  const bool full = clear || cells_stale_;
   for (int row = 0; row < pc::TextVideo::kRows; ++row) {
     for (int column = 0; column < pc::TextVideo::kColumns; ++column) {
       const std::size_t index = static_cast<std::size_t>(row * pc::TextVideo::kColumns + column);
@@ -595,6 +708,7 @@ void TerminalHost::DrawText(const pc::TextVideo& text, const ScreenLayout& layou
   wnoutrefresh(stdscr);
   doupdate();
   full_redraw_ = false;
+  cells_stale_ = false;
   request_shown_ = false;
   drawn_layout_ = layout;
 }

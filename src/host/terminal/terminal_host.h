@@ -84,6 +84,8 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   bool Start(std::string& error);
   // Asks the terminal which pictures it shows and its sizes, and picks the protocol.
   void AskTerminalWhatItShows();
+  // Asks a terminal smaller than the PC's screen to grow to it, before the user is asked.
+  void AskTerminalToGrowIfSmall();
   void Close(const pc::TextVideo* last_screen);
 
   void HandleEvents();
@@ -105,8 +107,17 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   void ShowRequest(const ScreenLayout& layout);
   void ShowPicture(const pc::Framebuffer& framebuffer);
   void ErasePicture();
+  // The terminal's size and cells as the picture is placed for.
+  picture::TerminalGeometry PictureGeometry() const;
   // Writes a blank into every cell of the terminal, past ncurses.
   void BlankTerminal();
+  // Erases every cell of the last picture (and the note below it), past ncurses.
+  void BlankPicture();
+  // Before bytes past ncurses that begin with SGR 0: ncurses's output sent, and its idea of
+  // the terminal's attributes made plain, as those bytes leave them.
+  void FlushCursesForPlainAttributes();
+  // The SGR sequence that gives a cell the look of ncurses's blank.
+  std::string BlankAttributes();
   void DrawText(const pc::TextVideo& text, const ScreenLayout& layout);
   void PutCell(int row, int column, const pc::Cell& cell);
   int PairFor(int foreground, int background);
@@ -121,6 +132,7 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   std::string start_note_;
 
   picture::ColourPlan colours_;
+  std::string blank_attributes_ = "\x1b[0m";  // BlankAttributes()
   Charset charset_ = Charset::kUtf8;
   bool linux_console_ = false;
   std::string clear_at_end_;         // a terminal without an alternate screen is cleared at the end
@@ -129,13 +141,16 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
 
   // What the terminal shows now.
   std::array<pc::Cell, pc::TextVideo::kColumns * pc::TextVideo::kRows> drawn_{};
-  bool full_redraw_ = true;
+  bool full_redraw_ = true;   // what the terminal shows is unknown: clear it all
+  bool cells_stale_ = false;  // the PC's cells are blank on the terminal: write each again
   bool request_shown_ = false;
   ScreenLayout drawn_layout_;
   std::optional<bool> cursor_visible_;
   std::uint32_t bells_rung_ = 0;
   std::unique_ptr<picture::PicturePainter> painter_;
   bool picture_shown_ = false;
+  picture::TerminalGeometry shown_for_;  // what the picture shown was placed for
+  bool note_shown_ = false;              // the painter's note is on the last row
   picture::GraphicsProtocol graphics_ =
       picture::GraphicsProtocol::kSymbols;  // the protocol chosen at start-up
   TerminalAnswers answers_;                 // what the terminal said
