@@ -110,17 +110,26 @@ for label, hostile, pause in (
 # taken: a terminal far too large (as the kernel reports it, or as COLUMNS and LINES say when
 # it reports nothing), and the terminal itself as the printer.
 refusals = [
-    ("a 65535 x 65535 terminal", {"cells": (65535, 65535)}, b"larger than the 1000 x 1000"),
+    ("a 65535 x 65535 terminal", {"cells": (65535, 65535)},
+     b"larger than the 1000 x 1000 the program can draw on; make it smaller", b"COLUMNS"),
+    # COLUMNS and LINES count only where the kernel reports no size: named only there.
     ("COLUMNS=LINES=100000 on a 0 x 0 terminal",
      {"cells": (0, 0), "extra_env": {"COLUMNS": "100000", "LINES": "100000"}},
-     b"larger than the 1000 x 1000"),
+     b"(as COLUMNS and LINES say), larger than the 1000 x 1000 the program can draw on; "
+     b"set COLUMNS and LINES to its size"),
+    ("COLUMNS=LINES=100000 on a 65535 x 65535 terminal",
+     {"cells": (65535, 65535), "extra_env": {"COLUMNS": "100000", "LINES": "100000"}},
+     b"65535 x 65535, larger than the 1000 x 1000 the program can draw on; make it smaller",
+     b"COLUMNS"),
     ("/dev/tty as the printer", {"extra_env": {"KELVORAN_LPT1": "/dev/tty"}}, b"that is the screen"),
 ]
-for label, options, words in refusals:
+for label, options, words, *absent in refusals:
     session = pty_terminal.Session(program, examples, "xterm", **options)
     status = session.finish()
     check(label, status == 2, f"exit status {status}")
     check(label, words in session.out, f": no {words!r} in {session.out[-300:]!r}")
+    for wrong in absent:
+        check(label, wrong not in session.out, f": {wrong!r} in {session.out[-300:]!r}")
     check(label, b"unknown terminal type" not in session.out, ": taken for a missing terminfo entry")
 
 failures = pty_terminal.failures

@@ -1,5 +1,6 @@
 #include "picture/png_deflate.h"
 
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -7,17 +8,15 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 namespace {
 
 // What zlib reads back out of a stream; false when zlib refuses it.
 bool Inflate(const std::string& stream, std::size_t size, std::vector<std::uint8_t>& out) {
   out.assign(size + 1, 0);  // one spare byte, so that a stream that holds too much is seen
   uLongf out_size = static_cast<uLongf>(out.size());
-  const int status = uncompress(out.data(), &out_size,
-                                reinterpret_cast<const Bytef*>(stream.data()),
-                                static_cast<uLong>(stream.size()));
+  const int status =
+      uncompress(out.data(), &out_size, reinterpret_cast<const Bytef*>(stream.data()),
+                 static_cast<uLong>(stream.size()));
   out.resize(out_size);
   return status == Z_OK;
 }

@@ -61,12 +61,28 @@ std::string TerminfoString(const char* name) {
   return out;
 }
 
+// The size the kernel reports for the terminal; 0 x 0 where it does not know it.
+TerminalSize ReportedSize(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0) return {};
+  return {size.ws_col, size.ws_row};
+}
+
 // The terminal's size. One that reports 0 x 0 has an unknown size, not its terminfo entry's.
 TerminalSize CurrentSize(int fd) {
-  winsize size{};
-  TerminalSize reported;
-  if (ioctl(fd, TIOCGWINSZ, &size) == 0) reported = {size.ws_col, size.ws_row};
-  return KnownSize(reported, std::getenv("COLUMNS"), std::getenv("LINES"));
+  return KnownSize(ReportedSize(fd), std::getenv("COLUMNS"), std::getenv("LINES"));
+}
+
+// Why a terminal too large to draw on is refused, and what to do: COLUMNS and LINES count only
+// where the kernel reports no size, so they are named only where they made it too large.
+std::string TooLargeReason(TerminalSize reported, TerminalSize size) {
+  const bool from_variables = (reported.columns == 0 && size.columns > kLargestTerminal.columns) ||
+                              (reported.rows == 0 && size.rows > kLargestTerminal.rows);
+  return "the terminal is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) +
+         (from_variables ? " (as COLUMNS and LINES say)" : "") + ", larger than the " +
+         std::to_string(kLargestTerminal.columns) + " x " + std::to_string(kLargestTerminal.rows) +
+         " the program can draw on; " +
+         (from_variables ? "set COLUMNS and LINES to its size" : "make it smaller");
 }
 
 }  // namespace
@@ -97,11 +113,10 @@ bool TerminalHost::Start(std::string& error) {
     error = "TERM is not set; the terminal type is needed to draw the screen";
     return false;
   }
-  if (const TerminalSize size = CurrentSize(options_.output_fd); TooLarge(size)) {
-    error = "the terminal is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) +
-            ", larger than the " + std::to_string(kLargestTerminal.columns) + " x " +
-            std::to_string(kLargestTerminal.rows) +
-            " the program can draw on; make it smaller (or set COLUMNS and LINES)";
+  const TerminalSize reported = ReportedSize(options_.output_fd);
+  if (const TerminalSize size = KnownSize(reported, std::getenv("COLUMNS"), std::getenv("LINES"));
+      TooLarge(size)) {
+    error = TooLargeReason(reported, size);
     return false;
   }
   // The handlers go in first: ncurses leaves signals alone that already have a handler.
