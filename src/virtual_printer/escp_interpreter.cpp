@@ -1,6 +1,7 @@
 #include "virtual_printer/escp_interpreter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -334,6 +335,10 @@ class EscpPrinter final : public StreamPrinter {
     // Dot centres sit half a pin pitch right of and below the head's position.
     const double half_pin = 0.5 / 72;
     const double top = static_cast<double>(y_) / kYUnitsPerInch + half_pin;
+    // The eight pins' dots of this band lie at eight heights.
+    for (std::size_t pin = 0; pin < pin_rows_.size(); ++pin) {
+      Page::RowsOfDisc((top + static_cast<double>(pin) / 72.0) * scale, radius, pin_rows_[pin]);
+    }
     long past_margin = 0;
     for (long k = 0; k < columns; ++k) {
       const std::uint8_t bits = stream_[position_ + static_cast<std::size_t>(k)];
@@ -353,7 +358,7 @@ class EscpPrinter final : public StreamPrinter {
           (kLeftEdgeInch + static_cast<double>(column_x) / kXUnitsPerInch + half_pin) * scale;
       for (int pin = 0; pin < 8; ++pin) {
         if ((bits & (0x80 >> pin)) == 0) continue;
-        Sheet().FillDisc(cx, (top + pin / 72.0) * scale, radius);
+        Sheet().FillDisc(cx, pin_rows_[static_cast<std::size_t>(pin)]);
       }
     }
     if (past_margin > 0) result_.skipped["bit-image columns past the right margin"] += past_margin;
@@ -384,6 +389,8 @@ class EscpPrinter final : public StreamPrinter {
   std::optional<Page> out_;
   // The print of the sheet on the platen: just past its last inked column's place, its foot,
   // and the columns past the 8-inch line that a cut would lose.
+  // The rows of a pin's dot at each of the band's eight heights (BitImage).
+  std::array<Page::DiscRows, 8> pin_rows_;
   long widest_ = 0;
   long deepest_ = 0;
   long columns_past_line_ = 0;

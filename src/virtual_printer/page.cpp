@@ -79,25 +79,40 @@ int Ceil(double value) {
 }  // namespace
 
 void Page::FillDisc(double cx, double cy, double radius) {
-  bool inked = false;
-  const int y_first = Ceil(cy - radius - 0.5);
-  const int y_last = Floor(cy + radius - 0.5);
-  for (int y = y_first; y <= y_last; ++y) {
+  DiscRows rows;
+  RowsOfDisc(cy, radius, rows);
+  FillDisc(cx, rows);
+}
+
+void Page::RowsOfDisc(double cy, double radius, DiscRows& rows) {
+  rows.cy = cy;
+  rows.first = Ceil(cy - radius - 0.5);
+  const int last = Floor(cy + radius - 0.5);
+  rows.halves.clear();
+  for (int y = rows.first; y <= last; ++y) {
     const double dy = y + 0.5 - cy;
     const double squared = radius * radius - dy * dy;
-    if (squared < 0) continue;
-    const double half = std::sqrt(squared);
-    const int x0 = Ceil(cx - half - 0.5);
-    const int x1 = Floor(cx + half - 0.5) + 1;
-    if (x1 > x0) {
-      FillSpan(y, x0, x1);
-      inked = true;
+    rows.halves.push_back(squared < 0 ? -1.0 : std::sqrt(squared));
+  }
+}
+
+void Page::FillDisc(double cx, const DiscRows& rows) {
+  bool inked = false;
+  int y = rows.first;
+  for (const double half : rows.halves) {
+    if (half >= 0) {
+      const int x0 = Ceil(cx - half - 0.5);
+      const int x1 = Floor(cx + half - 0.5) + 1;
+      if (x1 > x0) {
+        FillSpan(y, x0, x1);
+        inked = true;
+      }
     }
+    ++y;
   }
   if (!inked) {
     const int x = Floor(cx);
-    const int y = Floor(cy);
-    FillSpan(y, x, x + 1);
+    FillSpan(Floor(rows.cy), x, x + 1);
   }
 }
 

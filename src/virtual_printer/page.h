@@ -61,6 +61,17 @@ class Page {
   // A round dot: every pixel whose centre lies within `radius` of (cx, cy), in pixels. A dot
   // smaller than a pixel still inks the pixel under its centre, so no dot is lost.
   void FillDisc(double cx, double cy, double radius);
+  // The rows of the discs of one `radius` centred at height `cy`: the first row and, for it and
+  // each row below, half the span's width (negative where the row misses the disc). A row of
+  // dots at one height shares them, so they are worked out once for all of its dots.
+  struct DiscRows {
+    double cy = 0;
+    int first = 0;
+    std::vector<double> halves;
+  };
+  static void RowsOfDisc(double cy, double radius, DiscRows& rows);
+  // FillDisc for a disc whose rows RowsOfDisc made: the same pixels.
+  void FillDisc(double cx, const DiscRows& rows);
 
  private:
   void FillSpan(int y, int x0, int x1);
