@@ -84,7 +84,8 @@ expect_status() {
   [ "$(cat "$WORK/$1.status")" = "$2" ] || fail "$1: status $(cat "$WORK/$1.status"), not $2: $(cat "$WORK/$1.err")"
 }
 
-# jobs_named QUEUE: the names of the queue's jobs, a line each, as cupsd has them.
+# jobs_named QUEUE: the names of the jobs the queue's printer got, a line each, as the printer
+# has them (what cupsd lists of jobs it has handed on came back empty now and then under load).
 cat >"$WORK/jobs.test" <<'TEST'
 {
   OPERATION Get-Jobs
@@ -97,11 +98,13 @@ cat >"$WORK/jobs.test" <<'TEST'
   ATTR keyword requested-attributes job-name
 }
 TEST
-SOCKET_HOST=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1], safe=""))' "$CUPS_SERVER")
 jobs_named() {
-  ipptool -tv "ipp://$SOCKET_HOST/printers/$1" "$WORK/jobs.test" 2>&1 |
+  ipptool -tv "ipp://127.0.0.1:${PORTS[$1]}/ipp/print" "$WORK/jobs.test" 2>&1 |
     tee -a "$WORK/ipptool.log" | sed -n 's/^ *job-name (nameWithoutLanguage) = //p'
 }
+
+# titled QUEUE SESSION: the queue's printer got three jobs titled as the session's prints.
+titled() { [ "$(jobs_named "$1" | grep -c "^kelvoran-plot: $2\$")" = 3 ]; }
 
 # check_prints SESSION QUEUE: the three prints of the session SESSION on QUEUE (a4 or
 # letter), the printer's jobs FIRST to FIRST+2: each one PDF of one page of the queue's
@@ -110,9 +113,8 @@ jobs_named() {
 check_prints() {
   local session=$1 queue=$2 first=$3
   local paper=$queue
-  # cupsd may list a job it has taken a moment later.
-  wait_until 10 sh -c "[ \"\$(ipptool -tv 'ipp://$SOCKET_HOST/printers/$queue' '$WORK/jobs.test' 2>&1 |
-    grep -c '^ *job-name (nameWithoutLanguage) = kelvoran-plot: $session\$')\" = 3 ]" ||
+  # The printer may list a job it has taken a moment later.
+  wait_until 10 titled "$queue" "$session" ||
     fail "$session: the queue's jobs are not three titled 'kelvoran-plot: $session': $(jobs_named "$queue")"
   wait_until 20 sh -c "ls '$WORK/printed-$queue' | grep -q '^$((first + 2))-'" ||
     fail "$session: the printer did not get jobs $first to $((first + 2)): $(ls "$WORK/printed-$queue")"
