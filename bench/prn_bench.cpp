@@ -110,26 +110,25 @@ void BM_Pcl(benchmark::State& state) {
              });
 }
 
-// The PCL page at 100 dpi, as the plotting program prints it, rendered at 300 dpi.
-prn::Page PrintedPage() {
-  std::optional<prn::Page> kept;
-  const prn::PageSink sink = [&](const prn::Page& page) {
-    kept = page;
-    return true;
-  };
-  prn::Interpret(prn::StreamFormat::kPcl, PclStream(Screen(), 100), prn::RenderOptions{}, sink);
-  return *kept;
-}
-
 enum class Kind { kPng, kPdf };
 
+// The streams of a page: the PCL print at 100 dpi, and the Epson print in double density
+// (ESC L, 120 dpi), both as the plotting program prints them.
+std::vector<std::uint8_t> PageStream(prn::StreamFormat format) {
+  return format == prn::StreamFormat::kPcl ? PclStream(Screen(), 100)
+                                           : EpsonStream(Screen(), "\x1BL");
+}
+
 // One page rendered and written to /dev/null (the file system's time left out), with zlib
-// level `range(0)` and strategy `range(1)`; the counter says how large the file is.
-void BM_PageFile(benchmark::State& state, Kind kind) {
-  const prn::Page page = PrintedPage();
-  const prn::Compression compression{static_cast<int>(state.range(0)),
-                                     static_cast<int>(state.range(1))};
-  const std::vector<std::uint8_t> stream = PclStream(Screen(), 100);
+// level `range(0)` and strategy `range(1)`, or the printer's own deflater for level -1; the
+// counter says how large the file is.
+void BM_PageFile(benchmark::State& state, Kind kind, prn::StreamFormat format) {
+  prn::Compression compression;
+  if (state.range(0) >= 0) {
+    compression = {prn::Compression::Deflater::kZlib, static_cast<int>(state.range(0)),
+                   static_cast<int>(state.range(1))};
+  }
+  const std::vector<std::uint8_t> stream = PageStream(format);
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string error;
@@ -143,7 +142,7 @@ void BM_PageFile(benchmark::State& state, Kind kind) {
       prn::PdfWriter pdf(*file, compression);
       return pdf.AddPage(printed).empty() && pdf.Finish().empty();
     };
-    prn::Interpret(prn::StreamFormat::kPcl, stream, prn::RenderOptions{}, sink);
+    prn::Interpret(format, stream, prn::RenderOptions{}, sink);
     bytes = file->offset();
     file->Close();
   }
@@ -156,21 +155,33 @@ BENCHMARK_CAPTURE(BM_Epson, EscZ_240dpi, std::string("\x1BZ"))->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_Epson, EscStar6_90dpi, std::string("\x1B*\x06", 3))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pcl)->Arg(75)->Arg(100)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond);
-// zlib's default level 6 with the default strategy (0) was the PNG writer's setting before;
-// levels 1 and 9, and run-length matching (Z_RLE, 3) beside it.
-BENCHMARK_CAPTURE(BM_PageFile, Png, Kind::kPng)
+// The printer's own deflater (-1, used), zlib's level 1 (used before it) and its default level
+// 6 with the default strategy (0); levels 1 and 9, and run-length matching (Z_RLE, 3) beside.
+BENCHMARK_CAPTURE(BM_PageFile, Png, Kind::kPng, prn::StreamFormat::kPcl)
     ->ArgNames({"level", "strategy"})
+    ->Args({-1, 0})
     ->Args({6, 0})
     ->Args({1, 0})
     ->Args({9, 0})
     ->Args({1, 3})
     ->Args({6, 3})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PageFile, Pdf, Kind::kPdf)
+BENCHMARK_CAPTURE(BM_PageFile, Pdf, Kind::kPdf, prn::StreamFormat::kPcl)
     ->ArgNames({"level", "strategy"})
+    ->Args({-1, 0})
     ->Args({6, 0})
     ->Args({1, 0})
     ->Args({1, 3})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PageFile, EpsonPng, Kind::kPng, prn::StreamFormat::kEscp)
+    ->ArgNames({"level", "strategy"})
+    ->Args({-1, 0})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PageFile, EpsonPdf, Kind::kPdf, prn::StreamFormat::kEscp)
+    ->ArgNames({"level", "strategy"})
+    ->Args({-1, 0})
+    ->Args({1, 0})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,7 +10,7 @@
 # are.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev)
+packages=(build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev libcups2-dev)
 if [ "${1:-}" = "--tests" ]; then
   # GoogleTest and Google Benchmark for the test and benchmark programs, tmux for the
   # end-to-end runs, git for listing the tracked files of a clone (a tarball's are found
@@ -29,6 +29,9 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin)
   # Printing through a private CUPS, checking PDFs and measuring peak memory.
   packages+=(cups cups-client cups-filters poppler-utils qpdf python3 time)
+  # An emulated IPP Everywhere printer (ippeveprinter, ipptool) and the private system bus
+  # it wants.
+  packages+=(cups-ipp-utils dbus)
   # The web page: its compiler (with node-acorn for its optimizer), and the browser test's
   # headless chromium and npm (for puppeteer-core, tests/web/package-lock.json). A node of
   # another vendor brings its own npm, and Debian's would conflict with it.

@@ -164,6 +164,8 @@ int ReportEnd(const RunEnd& end, const pc::ParallelPort& printer) {
     for (std::string line; std::getline(why, line);) Complain("printer: " + line);
   }
   if (!end.last_message.empty()) Complain(end.last_message);
+  std::istringstream notes(printer.Notes());
+  for (std::string line; std::getline(notes, line);) Complain("printer: " + line);
   return end.status;
 }
 

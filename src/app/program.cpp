@@ -182,6 +182,10 @@ void Program::AskRange(int row, std::string_view prompt, double& low, double& hi
 }
 
 void Program::DrawPlot() {
+  // A spooler lists the print by the plot's title, or by the data file's name without it.
+  const bool untitled = settings_.Title.find_first_not_of(' ') == std::string::npos;
+  machine_.NamePrintJob(untitled ? data_file_name_.substr(data_file_name_.find_last_of("/\\") + 1)
+                                 : settings_.Title);
   plot::PlotRun run{{machine_, keyboard_, graphics_}, graphics_state_, windows_, data_, settings_};
   plot::DrawScatterPlot(
       run, [this] { FinishOutput(keyboard_, channels_, graphics_, print_mode_, printer_code_); });

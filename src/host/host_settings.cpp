@@ -12,7 +12,8 @@ namespace host {
 namespace {
 
 constexpr const char* kPrinterForms =
-    "a path, |command, tcp:HOST:PORT or none (unset: probe /dev/usb/lp0, /dev/lp0)";
+    "lp:QUEUE, lp: (the default print queue), a path, |command, tcp:HOST:PORT or none "
+    "(unset: /dev/usb/lp0, /dev/lp0, else the default print queue)";
 constexpr const char* kAdapterForms =
     "NAME or NAME:MODE with NAME cga (modes 0-4), mcga (0-5), ega (0-1), ega64 (0-1), "
     "egamono (3), ibm8514 (0-1), herc (0), att400 (0-5), vga (0-2), pc3270 (0) or none";
@@ -106,6 +107,20 @@ std::optional<PrinterSetting> ParsePrinter(const std::string& value) {
     setting.host = std::string(host_name);
     setting.port = *port;
     return setting;
+  }
+  if (value.starts_with("lp:")) {
+    setting.kind = PrinterSetting::Kind::kQueue;
+    setting.queue = value.substr(3);
+    // A queue's name has no blanks, slashes or '#' (CUPS refuses them).
+    if (setting.queue.find_first_of(" \t/#") != std::string::npos) return std::nullopt;
+    return setting;
+  }
+  // SCHEME://...: a printer's address, which is not a file; a queue for it prints there.
+  const std::size_t scheme_end = value.find("://");
+  if (scheme_end != std::string::npos && scheme_end > 0 &&
+      value.find_first_not_of(
+          "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+.-") == scheme_end) {
+    return std::nullopt;
   }
   if (value.empty()) return std::nullopt;
   setting.kind = PrinterSetting::Kind::kPath;
@@ -219,11 +234,17 @@ const char* HostSettingsHelp() {
   // Lines of at most 79 characters: the help is read in the 80-column terminal the program
   // asks for.
   return "Host settings (environment variables):\n"
-         "  KELVORAN_LPT1      where the printer port leads: a path (file or device,\n"
-         "                     bytes appended), |command (each print piped to sh -c),\n"
-         "                     tcp:HOST:PORT (a network printer, e.g. port 9100) or none\n"
-         "                     (no printer: a print ends the run with error 160).\n"
-         "                     Default: /dev/usb/lp0 or /dev/lp0 if writable, else none.\n"
+         "  KELVORAN_LPT1      where the printer port leads: lp:QUEUE (each print made a\n"
+         "                     PDF at true size on the queue's paper and printed by that\n"
+         "                     print queue), lp: (the default queue), a path (file or\n"
+         "                     device, bytes appended), |command (each print piped to\n"
+         "                     sh -c), tcp:HOST:PORT (a network printer, e.g. port 9100)\n"
+         "                     or none (no printer: a print ends the run with error\n"
+         "                     160). Default: /dev/usb/lp0 or /dev/lp0 if writable, else\n"
+         "                     the default print queue, else none.\n"
+         "  PAPERSIZE          the paper of lp: prints when the queue names none known\n"
+         "                     (letter, a4, legal, executive); else /etc/papersize, else\n"
+         "                     the locale's LC_PAPER, else letter.\n"
          "  KELVORAN_LPT1_TIMEOUT\n"
          "                     seconds the printer may take nothing before the print\n"
          "                     ends with error 160, 1-3600 (Ctrl-C gives it up at\n"

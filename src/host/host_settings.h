@@ -14,10 +14,12 @@ namespace host {
 // Where the emulated LPT1 leads (KELVORAN_LPT1).
 struct PrinterSetting {
   enum class Kind {
-    kProbe,    // unset: /dev/usb/lp0 or /dev/lp0 if one opens for writing, else none
+    kProbe,    // unset: /dev/usb/lp0 or /dev/lp0 if one opens for writing, else the default
+               // print queue, else none
     kPath,     // a file or device, bytes appended
     kCommand,  // "|command": each job piped to sh -c
     kTcp,      // "tcp:HOST:PORT": a raw socket, one connection per job
+    kQueue,    // "lp:QUEUE", "lp:": each job played to a PDF and printed by a print queue
     kNone,     // no printer
   };
   Kind kind = Kind::kProbe;
@@ -25,6 +27,7 @@ struct PrinterSetting {
   std::string command;  // kCommand
   std::string host;     // kTcp
   int port = 0;         // kTcp
+  std::string queue;    // kQueue: empty for the default destination
   // How long the printer may take nothing before it has timed out (KELVORAN_LPT1_TIMEOUT).
   std::uint32_t timeout_ms = 30'000;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "pc/clock.h"
 #include "pc/framebuffer.h"
@@ -40,6 +41,8 @@ class Machine {
   std::string HostFileName(const std::string& pc_name) const { return host_.HostFileName(pc_name); }
   // Hands on what the printer port holds; done at every wait and at the end of the run.
   void EndPrintJob() { printer_port_.EndJob(); }
+  // Names the print job that the next printed byte begins, for a spooler to show.
+  void NamePrintJob(const std::string& name) { printer_port_.NameJob(name); }
 
   // The run-time's standard input and output, bound by the text screen services.
   TextDevice& console() { return *console_; }

@@ -30,6 +30,12 @@ class ParallelPort {
   // What the host knows of why the printer last failed, in words for the user; empty when it
   // has not failed or cannot tell.
   virtual std::string FailureReason() const { return {}; }
+  // The name of the print job the next bytes begin, as a print spooler lists it; a port with
+  // no spooler behind it has nowhere to show it.
+  virtual void NameJob(const std::string& /*name*/) {}
+  // What the host has to tell of the prints once the run is over, a line each; empty if
+  // nothing.
+  virtual std::string Notes() const { return {}; }
 };
 
 // No printer attached: every byte finds the port not selected, with an I/O error. `reason`

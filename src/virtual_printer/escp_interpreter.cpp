@@ -1,8 +1,10 @@
 #include "virtual_printer/escp_interpreter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "virtual_printer/stream_printer.h"
@@ -16,7 +18,9 @@ constexpr int kXUnitsPerInch = 720;
 constexpr int kYUnitsPerInch = 216;
 // Column 0 of the print line lies a quarter inch from the sheet's left edge, and the line is
 // 8 inches long (80 columns of pica), as on an 80-column carriage; the first line prints a
-// quarter inch below the top of the sheet.
+// quarter inch below the top of the sheet. A sheet whose print is wider than that is put out
+// turned, its long side across, when the print fits so (the line then runs to the sheet's
+// right edge); otherwise it is cut at the 8 inches, as a narrow carriage would cut it.
 constexpr double kLeftEdgeInch = 0.25;
 constexpr long kLineWidth = 8 * kXUnitsPerInch;
 constexpr long kTopOfForm = kYUnitsPerInch / 4;
@@ -84,9 +88,44 @@ class EscpPrinter final : public StreamPrinter {
   EscpPrinter(ByteStream& stream, std::size_t start, const RenderOptions& options,
               const PageSink& sink)
       : StreamPrinter(stream, start, options, sink),
-        sheet_length_(std::lround(options.paper.height_inch * kYUnitsPerInch)) {}
+        sheet_length_(std::lround(options.paper.height_inch * kYUnitsPerInch)),
+        turned_line_(static_cast<long>(
+            (std::max(options.paper.width_inch, options.paper.height_inch) - kLeftEdgeInch) *
+            kXUnitsPerInch)),
+        turned_depth_(static_cast<long>(
+            std::min(options.paper.width_inch, options.paper.height_inch) * kYUnitsPerInch)) {}
 
  private:
+  // The sheet the head prints on: the paper, or once the print has gone past the line, a
+  // sheet as wide as the paper is long, which keeps the print whole until the sheet comes out.
+  Page& Sheet() { return wide_ ? *wide_ : page_; }
+  void Widen() {
+    Paper platen = options_.paper;
+    platen.width_inch = std::max(platen.width_inch, platen.height_inch);
+    wide_.emplace(platen, options_.dots_per_inch);
+    wide_->CopyFrom(page_);
+  }
+
+  const Page& Finished() override {
+    const bool wide = wide_.has_value();
+    const bool turns = wide && widest_ <= turned_line_ && deepest_ <= turned_depth_;
+    if (wide) {
+      out_.emplace(options_.paper, options_.dots_per_inch, turns);
+      out_->CopyFrom(*wide_);
+      wide_.reset();
+    }
+    if (wide && !turns) {
+      // Ink from the dots of the first column past the line on is cut away.
+      const double cut_inch = kLeftEdgeInch + static_cast<double>(kLineWidth) / kXUnitsPerInch;
+      out_->ClearFrom(static_cast<int>(std::lround(cut_inch * options_.dots_per_inch)));
+      result_.skipped["bit-image columns past the right margin"] += columns_past_line_;
+    }
+    widest_ = 0;
+    deepest_ = 0;
+    columns_past_line_ = 0;
+    return wide ? *out_ : page_;
+  }
+
   void EjectAtEnd(std::size_t offset) override { EjectSheet(offset); }
 
   void Step() override {
@@ -296,26 +335,37 @@ class EscpPrinter final : public StreamPrinter {
     // Dot centres sit half a pin pitch right of and below the head's position.
     const double half_pin = 0.5 / 72;
     const double top = static_cast<double>(y_) / kYUnitsPerInch + half_pin;
+    // The eight pins' dots of this band lie at eight heights.
+    for (std::size_t pin = 0; pin < pin_rows_.size(); ++pin) {
+      Page::RowsOfDisc((top + static_cast<double>(pin) / 72.0) * scale, radius, pin_rows_[pin]);
+    }
     long past_margin = 0;
     for (long k = 0; k < columns; ++k) {
       const std::uint8_t bits = stream_[position_ + static_cast<std::size_t>(k)];
       const long column_x = x_ + k * step;
-      if (column_x >= kLineWidth) {
+      if (bits != 0) {
+        widest_ = std::max(widest_, column_x + 1);
+        deepest_ = std::max(deepest_, y_ + 8 * kPinPitch);
+      }
+      if (column_x >= turned_line_) {
         ++past_margin;
         continue;
       }
+      if (column_x >= kLineWidth) ++columns_past_line_;
       if (bits == 0) continue;
+      if (column_x >= kLineWidth && !wide_) Widen();
       const double cx =
           (kLeftEdgeInch + static_cast<double>(column_x) / kXUnitsPerInch + half_pin) * scale;
       for (int pin = 0; pin < 8; ++pin) {
         if ((bits & (0x80 >> pin)) == 0) continue;
-        page_.FillDisc(cx, (top + pin / 72.0) * scale, radius);
+        Sheet().FillDisc(cx, pin_rows_[static_cast<std::size_t>(pin)]);
       }
     }
     if (past_margin > 0) result_.skipped["bit-image columns past the right margin"] += past_margin;
     position_ += static_cast<std::size_t>(columns);
     x_ += columns * step;
     page_.Mark();
+    if (wide_) wide_->Mark();
   }
 
   // Moves the paper up; past the end of the sheet the next sheet of the continuous form
@@ -331,6 +381,19 @@ class EscpPrinter final : public StreamPrinter {
   void EjectSheet(std::size_t offset) { EmitPage(offset); }
 
   long sheet_length_;
+  // The line of a turned sheet and how far down its print may go, in head and paper units.
+  long turned_line_;
+  long turned_depth_;
+  // The wide sheet while the print on it is wider than the line, and the page made of it.
+  std::optional<Page> wide_;
+  std::optional<Page> out_;
+  // The print of the sheet on the platen: just past its last inked column's place, its foot,
+  // and the columns past the 8-inch line that a cut would lose.
+  // The rows of a pin's dot at each of the band's eight heights (BitImage).
+  std::array<Page::DiscRows, 8> pin_rows_;
+  long widest_ = 0;
+  long deepest_ = 0;
+  long columns_past_line_ = 0;
   long x_ = 0;
   long y_ = kTopOfForm;
   long line_spacing_ = kSixthInch;

@@ -124,6 +124,15 @@ std::optional<OutputFile> OutputFile::Open(const std::string& path, const FileId
   return std::nullopt;
 }
 
+std::optional<OutputFile> OutputFile::Adopt(int fd, std::string name, std::string& error) {
+  const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 2);
+  if (copy < 0) {
+    error = "cannot write " + name + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  return OutputFile(copy, std::move(name), false);
+}
+
 OutputFile::OutputFile(int fd, std::string name, bool removable)
     : fd_(fd), name_(std::move(name)), removable_(removable) {
   gathered_.reserve(kGatherBytes);

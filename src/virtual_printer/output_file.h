@@ -31,6 +31,9 @@ class OutputFile {
   // sign. Refuses the file `input` is. Answers the reason in `error` on failure.
   static std::optional<OutputFile> Open(const std::string& path, const FileIdentity& input,
                                         std::string& error);
+  // Writes to a copy of the open descriptor `fd` (a temporary file of the caller's), told as
+  // `name`; it is never removed.
+  static std::optional<OutputFile> Adopt(int fd, std::string name, std::string& error);
   OutputFile(OutputFile&& other) noexcept;
   OutputFile& operator=(OutputFile&&) = delete;
   OutputFile(const OutputFile&) = delete;

@@ -52,14 +52,22 @@ std::string PdfWriter::AddPage(const Page& page) {
   const int image_length = NewObject();
   const std::string width = Points(page.width(), page.dots_per_inch());
   const std::string height = Points(page.height(), page.dots_per_inch());
+  // A turned sheet is the paper upright, shown a quarter turn clockwise (/Rotate 90), so
+  // that printers and viewers see the paper the queue holds; the picture is drawn a quarter
+  // turn the other way on it.
+  const std::string& media_width = page.turned() ? height : width;
+  const std::string& media_height = page.turned() ? width : height;
 
   BeginObject(page_object);
-  file_.Write("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + width + " " + height +
-              "] /Resources << /XObject << /Im0 " + std::to_string(image) +
-              " 0 R >> >> /Contents " + std::to_string(contents) + " 0 R >>\nendobj\n");
+  file_.Write("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + media_width + " " + media_height +
+              "]" + (page.turned() ? " /Rotate 90" : "") + " /Resources << /XObject << /Im0 " +
+              std::to_string(image) + " 0 R >> >> /Contents " + std::to_string(contents) +
+              " 0 R >>\nendobj\n");
   // The image mask paints its set samples (Decode 1 0) in the fill colour, black by default,
   // and leaves the paper as it is.
-  const std::string drawing = "q " + width + " 0 0 " + height + " 0 0 cm /Im0 Do Q\n";
+  const std::string placing = page.turned() ? "0 " + width + " -" + height + " 0 " + height + " 0"
+                                            : width + " 0 0 " + height + " 0 0";
+  const std::string drawing = "q " + placing + " cm /Im0 Do Q\n";
   BeginObject(contents);
   file_.Write("<< /Length " + std::to_string(drawing.size()) + " >>\nstream\n" + drawing +
               "endstream\nendobj\n");

@@ -1,72 +1,105 @@
 #include "virtual_printer/png_writer.h"
 
-#include <png.h>
-
+#include <array>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "virtual_printer/page_deflate.h"
 
 namespace prn {
 namespace {
 
-struct Target {
-  OutputFile* file;
-  char message[256];
-};
+// The CRC-32 of PNG chunks (ISO 3309), by a table of the 256 byte values.
+std::uint32_t Crc32(std::uint32_t crc, const std::uint8_t* bytes, std::size_t count) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> values{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320U ^ (c >> 1) : c >> 1;
+      values[n] = c;
+    }
+    return values;
+  }();
+  crc = ~crc;
+  for (std::size_t i = 0; i < count; ++i) crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
 
-// libpng reports errors by longjmp; this function holds nothing that needs a destructor, so
-// the jump skips no clean-up. Answers false on an error, with the target's message filled in.
-bool WriteRows(Target& target, const Page& page, const Compression& compression) {
-  png_structp png = png_create_write_struct(
-      PNG_LIBPNG_VER_STRING, &target,
-      [](png_structp failing, png_const_charp text) {
-        auto* failed = static_cast<Target*>(png_get_error_ptr(failing));
-        std::snprintf(failed->message, sizeof failed->message, "%s", text);
-        png_longjmp(failing, 1);
-      },
-      nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
-    png_destroy_write_struct(&png, &info);
-    return false;
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (const int shift : {24, 16, 8, 0}) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// Writes one chunk: its length, type, data and CRC.
+bool WriteChunk(OutputFile& file, std::string_view type, const std::uint8_t* data,
+                std::size_t count) {
+  std::vector<std::uint8_t> head;
+  PutBigEndian(head, static_cast<std::uint32_t>(count));
+  head.insert(head.end(), type.begin(), type.end());
+  std::uint32_t crc = Crc32(0, head.data() + 4, 4);
+  crc = Crc32(crc, data, count);
+  std::vector<std::uint8_t> tail;
+  PutBigEndian(tail, crc);
+  return file.Write(head.data(), head.size()) && file.Write(data, count) &&
+         file.Write(tail.data(), tail.size());
+}
+
+// The page's rows as a PNG's scan lines: each after its filter byte (0, none: filters do not
+// help 1-bit rows) and inverted, a set bit being white in a grey PNG and ink on the page.
+// They are made in a buffer kept from page to page: a fresh megabyte for every page would
+// cost as much again in page faults as making the lines.
+const std::vector<std::uint8_t>& ScanLines(const Page& page) {
+  static thread_local std::vector<std::uint8_t> lines;
+  const std::size_t row_bytes = page.bytes_per_row();
+  lines.resize((row_bytes + 1) * static_cast<std::size_t>(page.height()));
+  const std::uint8_t* row = page.Rows().data();
+  for (std::uint8_t* line = lines.data(); line < lines.data() + lines.size();
+       line += row_bytes + 1, row += row_bytes) {
+    line[0] = 0;
+    // Eight bytes at a time, then the rest.
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= row_bytes; i += sizeof(std::uint64_t)) {
+      std::uint64_t word;
+      std::memcpy(&word, row + i, sizeof word);
+      word = ~word;
+      std::memcpy(line + 1 + i, &word, sizeof word);
+    }
+    for (; i < row_bytes; ++i) line[1 + i] = static_cast<std::uint8_t>(~row[i]);
   }
-  // Written through the output file, so that a failed write keeps the system's reason.
-  png_set_write_fn(
-      png, &target,
-      [](png_structp writing, png_bytep data, png_size_t length) {
-        auto* out = static_cast<Target*>(png_get_io_ptr(writing));
-        if (!out->file->Write(data, length)) {
-          std::snprintf(out->message, sizeof out->message, "%s", out->file->error().c_str());
-          png_longjmp(writing, 1);
-        }
-      },
-      nullptr);
-  png_set_compression_level(png, compression.level);
-  png_set_compression_strategy(png, compression.strategy);
-  // Filters do not help 1-bit rows; libpng would pick none for them anyway.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(page.width()),
-               static_cast<png_uint_32>(page.height()), 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  const auto per_metre = static_cast<png_uint_32>(std::lround(page.dots_per_inch() / 0.0254));
-  png_set_pHYs(png, info, per_metre, per_metre, PNG_RESOLUTION_METER);
-  png_write_info(png, info);
-  // The page keeps ink as set bits; in a grey PNG a set bit is white.
-  png_set_invert_mono(png);
-  for (int y = 0; y < page.height(); ++y) png_write_row(png, page.Row(y).data());
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  return lines;
 }
 
 }  // namespace
 
 std::string WritePng(const Page& page, OutputFile& file, const Compression& compression) {
-  Target target{&file, "libpng failed"};
-  if (!WriteRows(target, page, compression)) {
-    return file.error().empty() ? "cannot write " + file.name() + ": " + target.message
-                                : file.error();
-  }
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  file.Write(kSignature, sizeof kSignature);
+  std::vector<std::uint8_t> header;
+  PutBigEndian(header, static_cast<std::uint32_t>(page.width()));
+  PutBigEndian(header, static_cast<std::uint32_t>(page.height()));
+  // 1 bit of grey; deflate, filters of the base set, no interlace.
+  header.insert(header.end(), {1, 0, 0, 0, 0});
+  WriteChunk(file, "IHDR", header.data(), header.size());
+  // The resolution, in pixels per metre, so that viewers and printers keep the true size.
+  const auto per_metre = static_cast<std::uint32_t>(std::lround(page.dots_per_inch() / 0.0254));
+  std::vector<std::uint8_t> physical;
+  PutBigEndian(physical, per_metre);
+  PutBigEndian(physical, per_metre);
+  physical.push_back(1);
+  WriteChunk(file, "pHYs", physical.data(), physical.size());
+  // The deflated lines, an IDAT chunk for each piece the deflater hands on.
+  const std::vector<std::uint8_t>& lines = ScanLines(page);
+  bool written = true;
+  const std::string failure = DeflateLines(lines, page.bytes_per_row() + 1, compression,
+                                           [&](const std::uint8_t* bytes, std::size_t count) {
+                                             written = WriteChunk(file, "IDAT", bytes, count);
+                                             return written;
+                                           });
+  if (!failure.empty()) return "cannot write " + file.name() + ": " + failure;
+  WriteChunk(file, "IEND", nullptr, 0);
+  if (!file.error().empty()) return file.error();
   return {};
 }
 

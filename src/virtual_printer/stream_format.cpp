@@ -13,8 +13,18 @@ constexpr std::uint8_t kEsc = 0x1B;
 bool OpensPclJob(ByteStream& stream, std::size_t escape) {
   const std::uint8_t command = stream[escape + 1];
   if (command == 'E' || command == '%' || command == '&') return true;
-  return command == '*' && stream.Has(escape + 3) && stream[escape + 2] >= 0x60 &&
-         stream[escape + 2] <= 0x7E;
+  if (command == '*') {
+    return stream.Has(escape + 3) && stream[escape + 2] >= 0x60 && stream[escape + 2] <= 0x7E;
+  }
+  // PCL's ESC ( picks a symbol set (ESC ( 0N) or a font (ESC ( s0P, ESC ( 3X): a digit or an
+  // s follows. Epson's ESC ( commands are a letter and a binary length (ESC ( C 2 0 ...), so
+  // an s there is followed by a small binary number, not by a digit or a sign.
+  if (command != '(' || !stream.Has(escape + 3)) return false;
+  const std::uint8_t next = stream[escape + 2];
+  if (next >= '0' && next <= '9') return true;
+  if (next != 's' || !stream.Has(escape + 4)) return false;
+  const std::uint8_t value = stream[escape + 3];
+  return (value >= '0' && value <= '9') || value == '+' || value == '-';
 }
 
 constexpr std::array<PrinterLanguage, 2> kLanguages{{

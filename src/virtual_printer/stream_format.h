@@ -41,7 +41,9 @@ const PrinterLanguage* LanguageNamed(std::string_view option);
 // Tells the printer languages apart by the first escape sequence from `offset` (within
 // kDetectBytes): PCL jobs open with a reset (ESC E), a universal exit (ESC %), or a
 // parameterised ESC & or ESC * sequence (ESC * then a lowercase group letter, where Epson's
-// ESC * is followed by a mode byte). Everything else is taken for Epson.
+// ESC * is followed by a mode byte), or a symbol set or font choice (ESC ( 0N, ESC ( s0P,
+// where Epson's ESC ( is followed by a command letter and a binary length). Everything
+// else is taken for Epson.
 StreamFormat DetectFormat(ByteStream& stream, std::size_t offset);
 StreamFormat DetectFormat(std::span<const std::uint8_t> stream);
 

@@ -38,6 +38,9 @@ class StreamPrinter {
 
   // Interprets the command or character at position_.
   virtual void Step() = 0;
+  // The page that comes out for the sheet on the platen (page_, unless the printer made
+  // another of it).
+  virtual const Page& Finished() { return page_; }
   // The end of the stream ends the page on the platen.
   virtual void EjectAtEnd(std::size_t offset) = 0;
 
@@ -47,7 +50,7 @@ class StreamPrinter {
       Halt(offset, "more than " + std::to_string(options_.max_pages) + " pages");
       return;
     }
-    if (!sink_(page_)) {
+    if (!sink_(Finished())) {
       // The sink has said why; the page is not counted as printed.
       result_.sink_failed = true;
       halted_ = true;

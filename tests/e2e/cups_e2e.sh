@@ -7,55 +7,13 @@
 # plot at its physical size and place; raw bytes sent to that queue "complete" unchanged.
 # Exit status 77 means skipped (no root, no CUPS).
 source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/private_cupsd.sh"
 PRN=$BUILD_DIR/kelvoran-prn
 
 for tool in cupsd lpadmin lp lpstat pdftoppm python3; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing (scripts/deps.sh --tests)"; exit 77; }
 done
 [ "$(id -u)" -eq 0 ] || { echo "skipped: a private cupsd runs its filters as user lp, which needs root"; exit 77; }
-
-# Filters run as lp: everything they read must be reachable.
-chmod 755 "$WORK"
-CUPS=$WORK/cups
-mkdir -p "$CUPS"/etc/ppd "$CUPS"/spool/tmp "$CUPS"/cache "$CUPS"/state "$CUPS"/log "$CUPS"/run
-cat >"$CUPS/etc/cupsd.conf" <<CONF
-LogLevel warn
-Listen $CUPS/run/cups.sock
-Browsing No
-BrowseLocalProtocols none
-DefaultAuthType None
-WebInterface No
-<Location />
-  Order allow,deny
-  Allow localhost
-</Location>
-<Policy default>
-  <Limit All>
-    Order deny,allow
-  </Limit>
-</Policy>
-CONF
-cat >"$CUPS/etc/cups-files.conf" <<CONF
-ServerRoot $CUPS/etc
-RequestRoot $CUPS/spool
-TempDir $CUPS/spool/tmp
-CacheDir $CUPS/cache
-StateDir $CUPS/state
-ServerBin /usr/lib/cups
-DataDir /usr/share/cups
-DocumentRoot /usr/share/cups/doc-root
-ErrorLog $CUPS/log/error_log
-AccessLog $CUPS/log/access_log
-PageLog $CUPS/log/page_log
-FileDevice Yes
-User lp
-Group lp
-SystemGroup root lpadmin
-Printcap $CUPS/run/printcap
-Sandboxing Relaxed
-CONF
-# Debian's raw types let a stream that no rule recognises (our Epson jobs) through as raw.
-cp /etc/cups/raw.types /etc/cups/raw.convs "$CUPS/etc/"
 
 # A printer on 127.0.0.1: saves each connection (one a job) as job-N in its folder and
 # writes its port to a file once it listens.
@@ -84,21 +42,11 @@ while True:
         f.write(data)
     os.rename("%s/job-%d.tmp" % (folder, count), "%s/job-%d" % (folder, count))
 PY
-PIDS=()
-stop_all() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null; done
-  cleanup
-}
-trap stop_all EXIT
 for queue in raw pdf; do
   python3 "$WORK/printer.py" "$WORK/$queue" &
   PIDS+=($!)
 done
-cupsd -f -c "$CUPS/etc/cupsd.conf" -s "$CUPS/etc/cups-files.conf" </dev/null >/dev/null 2>&1 &
-PIDS+=($!)
-export CUPS_SERVER=$CUPS/run/cups.sock
-wait_until 10 sh -c 'lpstat -r 2>/dev/null | grep -q "is running"' || { echo "FAIL: cupsd did not start"; exit 1; }
+start_private_cupsd
 wait_until 5 test -f "$WORK/raw.port" -a -f "$WORK/pdf.port" || { echo "FAIL: no listeners"; exit 1; }
 # lpadmin warns that drivers are deprecated; the PDF queue needs its PPD all the same.
 lpadmin -p raw -v "socket://127.0.0.1:$(cat "$WORK/raw.port")" -E ||
@@ -112,7 +60,8 @@ lpadmin -p pdf -v "socket://127.0.0.1:$(cat "$WORK/pdf.port")" -E \
 print_session() {
   local name=$1
   shift
-  start_program "$name" "export KELVORAN_LPT1='$LPT1' KELVORAN_GRAPHICS=symbols CUPS_SERVER='$CUPS_SERVER'"
+  # The PDF queue has Letter, and so must kelvoran-prn have, whatever the machine's paper.
+  start_program "$name" "export KELVORAN_LPT1='$LPT1' KELVORAN_GRAPHICS=symbols CUPS_SERVER='$CUPS_SERVER' PAPERSIZE=letter"
   wait_for_prompt
   keys "$SOURCE_DIR/examples/iris.dat" Enter
   expect_text_at 9 5 "   No. cases:  150"
@@ -148,7 +97,7 @@ cat "$WORK/raw/job-1" "$WORK/raw/job-2" >"$WORK/raw-received.prn" 2>/dev/null
 cmp -s "$WORK/raw-session/direct.prn" "$WORK/raw-received.prn" ||
   fail "the raw queue changed the bytes ($(stat -c %s "$WORK/raw-session/direct.prn") sent, $(stat -c %s "$WORK/raw-received.prn") received)"
 
-# The PDF route: a PCL print at 100 dpi, the plot 632 x 472 dots, so 6.32 x 4.72 inches.
+# A PCL print at 100 dpi, the plot 632 x 472 dots, so 6.32 x 4.72 inches.
 LPT1="|'$PRN' --to pdf -o - - | lp -s -d pdf"
 print_session pdf-session g
 wait_until 10 test -f "$WORK/pdf/job-1" || fail "the PDF printer got no job"
@@ -164,30 +113,10 @@ size=$(stat -c %s "$WORK/received.pdf")
 pdftoppm -r 100 -mono -singlefile "$WORK/received.pdf" "$WORK/received" ||
   fail "pdftoppm cannot read what the printer got"
 # The reference: the same print as kelvoran-prn plays it, from the raw session's PCL job.
-"$PRN" --dpi 100 -o "$WORK/reference.png" "$WORK/raw/job-1" || fail "kelvoran-prn failed"
-python3 - "$WORK/received.pbm" "$WORK/reference.png" >"$WORK/measure.txt" <<'PY' || fail "$(cat "$WORK/measure.txt")"
-import sys, zlib, struct
-def ink_box(rows, width):
-    ys = [y for y, row in enumerate(rows) if any(row)]
-    xs = [x for x in range(width) if any(row[x // 8] >> (7 - x % 8) & 1 for row in rows)]
-    return (xs[0], ys[0], xs[-1] + 1, ys[-1] + 1) if ys else None
-def pbm(path):
-    data = open(path, "rb").read()
-    magic, size, body = data.split(b"\n", 2)
-    w, h = map(int, size.split())
-    rb = (w + 7) // 8
-    return w, h, [body[y * rb:(y + 1) * rb] for y in range(h)]
-def png(path):
-    data, i, idat = open(path, "rb").read(), 8, b""
-    while i < len(data):
-        n, kind = struct.unpack(">I", data[i:i + 4])[0], data[i + 4:i + 8]
-        if kind == b"IHDR":
-            w, h = struct.unpack(">II", data[i + 8:i + 16])
-        if kind == b"IDAT":
-            idat += data[i + 8:i + 8 + n]
-        i += 12 + n
-    raw, rb = zlib.decompress(idat), (w + 7) // 8
-    return w, h, [bytes(255 - b for b in raw[y * (rb + 1) + 1:(y + 1) * (rb + 1)]) for y in range(h)]
+"$PRN" --dpi 100 --paper letter -o "$WORK/reference.png" "$WORK/raw/job-1" || fail "kelvoran-prn failed"
+PYTHONPATH=$SOURCE_DIR/tests/e2e python3 - "$WORK/received.pbm" "$WORK/reference.png" >"$WORK/measure.txt" <<'PY' || fail "$(cat "$WORK/measure.txt")"
+import sys
+from page_ink import ink_box, pbm, png
 w, h, rows = pbm(sys.argv[1])
 rw, rh, reference = png(sys.argv[2])
 got, want = ink_box(rows, w), ink_box(reference, rw)

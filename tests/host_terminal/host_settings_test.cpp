@@ -64,6 +64,10 @@ TEST(HostSettingsTest, PrinterForms) {
       {" none ", PrinterSetting::Kind::kNone, "", 0},
       {"\tNone", PrinterSetting::Kind::kNone, "", 0},
       {"none.prn", PrinterSetting::Kind::kPath, "none.prn", 0},
+      {"lp:office", PrinterSetting::Kind::kQueue, "office", 0},
+      {"lp:", PrinterSetting::Kind::kQueue, "", 0},
+      // Not a scheme's address: a path that has "://" further on.
+      {"./prints://a", PrinterSetting::Kind::kPath, "./prints://a", 0},
   };
   for (const PrinterRow& row : rows) {
     std::string error;
@@ -73,6 +77,7 @@ TEST(HostSettingsTest, PrinterForms) {
     EXPECT_EQ(printer.kind, row.kind) << row.value;
     const std::string& target = printer.kind == PrinterSetting::Kind::kCommand ? printer.command
                                 : printer.kind == PrinterSetting::Kind::kTcp   ? printer.host
+                                : printer.kind == PrinterSetting::Kind::kQueue ? printer.queue
                                                                                : printer.path;
     EXPECT_EQ(target, row.target) << row.value;
     EXPECT_EQ(printer.port, row.port) << row.value;
@@ -143,6 +148,10 @@ TEST(HostSettingsTest, BadValuesAreRefusedWithTheVariableAndTheForms) {
       {"KELVORAN_LPT1", "tcp:host:0", "tcp:HOST:PORT"},
       {"KELVORAN_LPT1", "tcp:host:65536", "tcp:HOST:PORT"},
       {"KELVORAN_LPT1", "tcp:host:91x", "tcp:HOST:PORT"},
+      // A printer's address is not a file to print into.
+      {"KELVORAN_LPT1", "ipp://localhost/printers/office", "lp:QUEUE"},
+      {"KELVORAN_LPT1", "socket://192.168.1.50:9100", "tcp:HOST:PORT"},
+      {"KELVORAN_LPT1", "lp:two words", "lp:QUEUE"},
       {"KELVORAN_ADAPTER", "", "NAME:MODE"},
       {"KELVORAN_ADAPTER", "svga", "NAME:MODE"},
       {"KELVORAN_ADAPTER", "vga:3", "vga (0-2)"},

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"--dpi", "9"}, "--dpi takes a whole number from 10 to 1200, not '9'"},
         RefusedCase{{"--dpi", "1201"}, "--dpi takes a whole number from 10 to 1200, not '1201'"},
         RefusedCase{{"--dpi", "300x"}, "--dpi takes a whole number from 10 to 1200, not '300x'"},
-        RefusedCase{{"--paper", "legal"}, "--paper takes letter or a4, not 'legal'"},
+        RefusedCase{{"--paper", "a3"}, "--paper takes letter, a4, legal or executive, not 'a3'"},
         RefusedCase{{"--format", "ps"}, "--format takes auto, escp or pcl, not 'ps'"},
         RefusedCase{{"-o"}, "-o needs a value"}, RefusedCase{{"--dpi"}, "--dpi needs a value"},
         RefusedCase{{"--colour"}, "unrecognized option '--colour'"},

@@ -36,8 +36,11 @@ class KelvoranPrn : public ::testing::Test {
   Outcome Start(const std::string& arguments, const std::string& before = "") {
     Outcome run;
     // Standard error joins the pipe first, so that `arguments` may send the output elsewhere.
-    const std::string command = "cd '" + folder_.string() + "' && " + before + " '" +
-                                program_.string() + "' 2>&1 " + arguments;
+    // The machine's own paper settings are not the test's: each test sets those it needs.
+    const std::string command = "cd '" + folder_.string() +
+                                "' && unset PAPERSIZE LC_ALL LC_PAPER && export LANG=C "
+                                "KELVORAN_PAPERSIZE_FILE=no-papersize && " +
+                                before + " '" + program_.string() + "' 2>&1 " + arguments;
     std::FILE* pipe = popen(command.c_str(), "r");
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
@@ -175,6 +178,43 @@ TEST_F(KelvoranPrn, ReadsTheStandardInputIntoTheNamedFile) {
   EXPECT_NE(run.output.find("PCL: 1 page"), std::string::npos) << run.output;
   EXPECT_TRUE(fs::exists(folder_ / "out.png"));
 }
+
+// Without --paper the paper is the machine's: PAPERSIZE, the papersize file, the locale's
+// country, else Letter; --paper wins over them all.
+struct PaperCase {
+  const char* name;
+  std::string before;
+  std::string arguments;
+  std::string page;  // "W x H" pixels at 300 dpi
+};
+
+class KelvoranPrnPaper : public KelvoranPrn, public ::testing::WithParamInterface<PaperCase> {};
+
+TEST_P(KelvoranPrnPaper, ComesFromTheFirstSourceThatNamesOne) {
+  Write("job.pcl", prn_test::PclDumpStream({"########"}, 150));
+  Write("papersize", prn_test::ToBytes("# the machine's paper\na4\n"));
+  const Outcome run =
+      Start("-v " + GetParam().arguments + " -o out.png job.pcl", GetParam().before);
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("wrote out.png (" + GetParam().page + " pixels"), std::string::npos)
+      << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, KelvoranPrnPaper,
+    ::testing::Values(
+        PaperCase{"NothingIsLetter", "", "", "2550 x 3300"},
+        PaperCase{"PapersizeVariable", "PAPERSIZE=a4", "", "2480 x 3508"},
+        PaperCase{"PapersizeFile", "KELVORAN_PAPERSIZE_FILE=papersize", "", "2480 x 3508"},
+        PaperCase{"VariableBeforeFile", "PAPERSIZE=letter KELVORAN_PAPERSIZE_FILE=papersize", "",
+                  "2550 x 3300"},
+        PaperCase{"UnknownVariablePassedOver", "PAPERSIZE=a3 KELVORAN_PAPERSIZE_FILE=papersize", "",
+                  "2480 x 3508"},
+        PaperCase{"LocaleOfAnA4Country", "LC_PAPER=en_GB.UTF-8", "", "2480 x 3508"},
+        PaperCase{"LocaleOfALetterCountry", "LC_ALL=es_MX.UTF-8 LC_PAPER=de_DE", "", "2550 x 3300"},
+        PaperCase{"OptionWins", "PAPERSIZE=a4", "--paper letter", "2550 x 3300"},
+        PaperCase{"LegalByOption", "", "--paper Legal", "2550 x 4200"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KelvoranPrn, CaptureOfAnEpsonAndAPclJobWritesAPagePerJob) {
   prn_test::Bytes capture = prn_test::EpsonDumpStream({"#.#.#", ".#.#."}, 5);

@@ -203,12 +203,49 @@ TEST(EpsonSkipped, TextAndOtherCommandsAreCountedAndDoNotDisturbTheImage) {
   EXPECT_EQ(InkBox(mixed.pages[0]).top, InkBox(plain.pages[0]).top);
 }
 
-TEST(EpsonSkipped, ColumnsPastTheEightInchLineAreDroppedAndCounted) {
-  // 500 columns at 60 dpi: the 8-inch line holds 480 of them.
-  const auto rendered = RenderEscp(ToBytes(SingleDensity(std::string(500, '\xFF'))));
+// A print wider than the 8-inch line comes out turned, whole and at its place, when it fits
+// across the paper's length and down its width; otherwise it is cut at the line, as a narrow
+// carriage cuts it, and the columns lost are counted.
+struct WideCase {
+  const char* name;
+  int columns;     // at 60 dpi, all inked
+  int line_feeds;  // of 1/6 inch before the print
+  bool turned;
+  long cut;  // columns counted as past the right margin
+};
+
+class EpsonWide : public ::testing::TestWithParam<WideCase> {};
+
+TEST_P(EpsonWide, IsTurnedWhenItFitsElseCut) {
+  const WideCase wide = GetParam();
+  const auto rendered = RenderEscp(
+      ToBytes(std::string(static_cast<std::size_t>(wide.line_feeds), '\n') +
+              SingleDensity(std::string(static_cast<std::size_t>(wide.columns), '\xFF'))));
   ASSERT_EQ(rendered.pages.size(), 1u);
-  EXPECT_EQ(rendered.result.skipped.at("bit-image columns past the right margin"), 20);
-  EXPECT_NEAR(InkBox(rendered.pages[0]).width(), (479 / 60.0 + 1 / 72.0) * 300, 1);
+  const prn::Page& page = rendered.pages[0];
+  EXPECT_EQ(page.turned(), wide.turned);
+  EXPECT_EQ(page.width(), wide.turned ? 3300 : 2550);
+  EXPECT_EQ(page.height(), wide.turned ? 2550 : 3300);
+  const long skipped = rendered.result.skipped.contains("bit-image columns past the right margin")
+                           ? rendered.result.skipped.at("bit-image columns past the right margin")
+                           : 0;
+  EXPECT_EQ(skipped, wide.cut);
+  const int kept = wide.columns - static_cast<int>(wide.cut);
+  const auto box = InkBox(page);
+  EXPECT_NEAR(box.left, kMarginInch * 300, 1);
+  EXPECT_NEAR(box.top, (kMarginInch + wide.line_feeds / 6.0) * 300, 1);
+  EXPECT_NEAR(box.width(), ((kept - 1) / 60.0 + 1 / 72.0) * 300, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Prints, EpsonWide,
+    ::testing::Values(WideCase{"OnTheLine", 480, 0, false, 0},
+                      WideCase{"WiderTurned", 500, 0, true, 0},
+                      // Setting a's width: 632 columns, 10.53 inches.
+                      WideCase{"PlotOfSettingATurned", 632, 0, true, 0},
+                      WideCase{"LongerThanThePaperCut", 700, 0, false, 220},
+                      // 8.5 inches down the sheet: past the turned sheet's foot.
+                      WideCase{"TooDeepToTurnCut", 500, 50, false, 20}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "virtual_printer/paper_choice.h"
+
 namespace prn {
 namespace {
 
@@ -86,15 +88,13 @@ bool TakeOption(int option, const std::string& text, CommandLine& line,
       return true;
     }
     case kPaper:
-      if (text == "letter") {
-        line.render.paper = kLetter;
-      } else if (text == "a4" || text == "A4") {
-        line.render.paper = kA4;
-      } else {
-        error = "--paper takes letter or a4, not '" + text + "'";
-        return false;
+      if (const std::optional<Paper> paper = PaperNamed(text)) {
+        line.render.paper = *paper;
+        line.paper_given = true;
+        return true;
       }
-      return true;
+      error = "--paper takes letter, a4, legal or executive, not '" + text + "'";
+      return false;
     case kFormat:
       if (text == "auto") {
         line.format.reset();
@@ -122,7 +122,7 @@ bool TakeOption(int option, const std::string& text, CommandLine& line,
 
 // Lines of at most 79 characters, for an 80-column terminal.
 const char kUsage[] =
-    "Usage: kelvoran-prn [-o OUT] [--to png|pdf] [--dpi N] [--paper letter|a4]\n"
+    "Usage: kelvoran-prn [-o OUT] [--to png|pdf] [--dpi N] [--paper SIZE]\n"
     "                    [--format auto|escp|pcl] [-v] [FILE|-]\n"
     "Prints a captured Epson ESC/P or PCL printer stream to PNG pages or a PDF at\n"
     "their physical size, each page as its bytes arrive.\n"
@@ -133,7 +133,12 @@ const char kUsage[] =
     "                    with .png (kelvoran-prn.png for the standard input)\n"
     "  --to png|pdf      the output's kind (default: OUT's extension, else png)\n"
     "  --dpi N           resolution of the pages, 10 to 1200 (default 300)\n"
-    "  --paper SIZE      letter or a4 (default letter); a PCL page size command wins\n"
+    "  --paper SIZE      letter, a4, legal or executive; a PCL page size command\n"
+    "                    wins. Default: PAPERSIZE, else /etc/papersize, else the\n"
+    "                    country of the locale's LC_PAPER, else letter. An Epson\n"
+    "                    page wider than the paper is turned (landscape) if it\n"
+    "                    fits so, else cut at the 8-inch line (told on standard\n"
+    "                    error)\n"
     "  --format F        printer language; auto (the default) tells it from each\n"
     "                    job's first bytes\n"
     "  -v, --verbose     name each page written and count what was not drawn\n"

@@ -22,6 +22,8 @@ struct CommandLine {
   std::string output;
   OutputKind kind = OutputKind::kPng;
   RenderOptions render;
+  // Whether --paper chose render.paper; without it the machine's paper is taken.
+  bool paper_given = false;
   // Empty: told from the stream's first bytes.
   std::optional<StreamFormat> format;
   bool verbose = false;

@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "virtual_printer/byte_stream.h"
 #include "virtual_printer/output_file.h"
 #include "virtual_printer/page_writer.h"
+#include "virtual_printer/paper_choice.h"
 #include "virtual_printer/print_jobs.h"
 
 namespace {
@@ -97,6 +100,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kelvoran-prn: no stream: name a FILE, or - to type one\n%s", prn::kUsage);
     return kStatusUsage;
   }
+  prn::CommandLine options = *line;
+  if (!options.paper_given) {
+    const prn::PaperChoice machine = prn::MachinePaper([](const char* name) {
+      const char* value = std::getenv(name);
+      return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+    });
+    options.render.paper = machine.paper;
+    if (line->verbose) {
+      std::fprintf(stderr, "kelvoran-prn: %s paper, from %s\n",
+                   std::string(machine.paper.name).c_str(), machine.source.c_str());
+    }
+  }
   const std::string input_name = line->input == "-" ? "standard input" : line->input;
   const int input = OpenInput(line->input, input_name, error);
   if (input < 0) {
@@ -117,8 +132,10 @@ int main(int argc, char** argv) {
     if (!writer.Add(page)) return false;
     if (line->verbose) {
       char words[160];
-      std::snprintf(words, sizeof words, " (%d x %d pixels, %.2f x %.2f in)", page.width(),
-                    page.height(), page.paper().width_inch, page.paper().height_inch);
+      std::snprintf(words, sizeof words, " (%d x %d pixels, %.2f x %.2f in%s)", page.width(),
+                    page.height(), static_cast<double>(page.width()) / page.dots_per_inch(),
+                    static_cast<double>(page.height()) / page.dots_per_inch(),
+                    page.turned() ? ", turned" : "");
       written.push_back("kelvoran-prn: wrote " + std::string(file_per_page ? "" : "a page of ") +
                         writer.last_name() + words);
       if (file_per_page) std::fprintf(stderr, "%s\n", written.back().c_str());
@@ -126,7 +143,7 @@ int main(int argc, char** argv) {
     return true;
   };
   const prn::CaptureResult capture =
-      prn::InterpretCapture(line->format, stream, line->render, sink);
+      prn::InterpretCapture(line->format, stream, options.render, sink);
   const prn::RenderResult& result = capture.render;
   const bool finished = writer.Finish();
   if (finished && !file_per_page) {

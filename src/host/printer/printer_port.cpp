@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 #include "files/own_terminal.h"
 #include "files/planted_link.h"
+#include "host/printer/print_queues.h"
 #include "host/printer/printer_buffered_port.h"
 #include "host/printer/printer_probe.h"
 #include "host/printer/printer_sink.h"
@@ -27,6 +29,19 @@ std::optional<std::string> ProbePrinterDevice(std::span<const char* const> candi
   return std::nullopt;
 }
 
+namespace {
+
+// The print server's look-ups before the screen appears wait at most this long (or the
+// printer's time-out, if shorter): a server that does not answer must not hold up the start.
+// What they could not find out, the first print asks again, with the whole time-out.
+constexpr std::uint32_t kLongestStartUpLookUpMs = 5000;
+
+std::uint32_t StartUpLookUpMs(const PrinterSetting& setting) {
+  return std::min(setting.timeout_ms, kLongestStartUpLookUpMs);
+}
+
+}  // namespace
+
 std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting,
                                                   PrinterWaiter& waiter) {
   using Kind = PrinterSetting::Kind;
@@ -40,19 +55,33 @@ std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting,
       return port(MakeCommandSink(setting.command));
     case Kind::kTcp:
       return port(MakeTcpSink(setting.host, setting.port));
+    case Kind::kQueue:
+      if (!setting.queue.empty())
+        return port(MakeQueueSink(setting.queue, StartUpLookUpMs(setting)));
+      if (const std::optional<std::string> queue = DefaultQueue(StartUpLookUpMs(setting))) {
+        return port(MakeQueueSink(*queue, StartUpLookUpMs(setting)));
+      }
+      return std::make_unique<pc::NoPrinter>(
+          "lp: there is no default print queue; printers here: " +
+          QueueList(StartUpLookUpMs(setting)) + "; set KELVORAN_LPT1=lp:QUEUE to print on one");
     case Kind::kProbe:
       if (const std::optional<std::string> device = ProbePrinterDevice(kPrinterDevices)) {
         return port(MakeFileSink(*device));
       }
+      if (const std::optional<std::string> queue = DefaultQueue(StartUpLookUpMs(setting))) {
+        return port(MakeQueueSink(*queue, StartUpLookUpMs(setting)));
+      }
       return std::make_unique<pc::NoPrinter>(
-          "no printer device could be opened (/dev/usb/lp0, /dev/lp0); set KELVORAN_LPT1 to "
-          "a file, |command or tcp:HOST:PORT to print");
+          "no printer device could be opened (/dev/usb/lp0, /dev/lp0) and there is no default "
+          "print queue; printers here: " +
+          QueueList(StartUpLookUpMs(setting)) +
+          "; set KELVORAN_LPT1 to lp:QUEUE, a file, |command or tcp:HOST:PORT");
     case Kind::kNone:
       break;
   }
   return std::make_unique<pc::NoPrinter>(
-      "there is no printer (KELVORAN_LPT1=none); set it to a file, |command or tcp:HOST:PORT "
-      "to print");
+      "there is no printer (KELVORAN_LPT1=none); set it to lp:QUEUE, a file, |command or "
+      "tcp:HOST:PORT to print");
 }
 
 bool CheckPrinterPath(const PrinterSetting& setting, std::string& error) {
@@ -64,6 +93,15 @@ bool CheckPrinterPath(const PrinterSetting& setting, std::string& error) {
   }
   const std::filesystem::path path(setting.path);
   std::error_code status_error;
+  // A print queue's name given as it is would be a file of that name in the current folder.
+  if (setting.path.find('/') == std::string::npos &&
+      !std::filesystem::exists(std::filesystem::symlink_status(path, status_error)) &&
+      LookUpQueue(setting.path, StartUpLookUpMs(setting)).exists) {
+    error = "KELVORAN_LPT1=" + EscapedForMessage(setting.path) +
+            " would print into a file of that name, but it is a print queue's: did you mean lp:" +
+            EscapedForMessage(setting.path) + "?";
+    return false;
+  }
   if (setting.path.starts_with("/dev/")) {
     const std::filesystem::path folder = path.parent_path();
     if (std::filesystem::is_directory(path, status_error) ||

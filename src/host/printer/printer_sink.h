@@ -45,6 +45,11 @@ class PrinterSink {
   // The BIOS printer status of a printer device, read from the device; nullopt for sinks that
   // cannot tell.
   virtual std::optional<std::uint8_t> Status() { return std::nullopt; }
+  // The name the next job is given where a printer shows one (a print queue); others have
+  // none to show.
+  virtual void NameJob(const std::string& /*name*/) {}
+  // What the user should hear of the jobs once the run is over, a line each; empty if nothing.
+  virtual std::string Notes() const { return {}; }
   // Why the last call that did not answer kOk failed, in words for the user.
   const std::string& failure() const { return failure_; }
 
@@ -68,6 +73,7 @@ class PrinterSink {
   void StartCount() { sent_ = 0; }
 
   PrinterWaiter& waiter() const { return *waiter_; }
+  std::uint32_t timeout_ms() const { return timeout_ms_; }
   PrinterTimeOut StartTimeOut() const { return PrinterTimeOut(*waiter_, timeout_ms_); }
   // Waits for one of `fds` until the time-out's deadline, or until `wake_ms` if that comes
   // first. kOk when a descriptor is ready or it is `wake_ms`; kTimedOut (with "no answer for
@@ -92,5 +98,9 @@ std::unique_ptr<PrinterSink> MakeFileSink(std::string path);
 std::unique_ptr<PrinterSink> MakeCommandSink(std::string command);
 // A raw TCP connection for each job, as network printers take on port 9100.
 std::unique_ptr<PrinterSink> MakeTcpSink(std::string host, int port);
+// A print queue of CUPS, looked up now (waiting at most `lookup_ms` for the server): each job
+// is played by the virtual printer into a PDF at true size on the queue's paper and printed
+// there as one job. A queue that does not exist fails the first job that starts.
+std::unique_ptr<PrinterSink> MakeQueueSink(std::string queue, std::uint32_t lookup_ms);
 
 }  // namespace host
