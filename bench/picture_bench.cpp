@@ -105,6 +105,8 @@ constexpr picture::TerminalGeometry k80x25{80, 25, 0, 0};
 constexpr picture::TerminalGeometry k80x25Of8x16{80, 25, 8, 16};
 constexpr picture::TerminalGeometry k80x25Of9x20{80, 25, 9, 20};
 constexpr picture::TerminalGeometry k200x60Of10x20{200, 60, 10, 20};
+// 800 x 500 pixels in cells of 2 x 4: the picture is scaled to 634 x 476 and its texts redrawn.
+constexpr picture::TerminalGeometry k400x120Of2x4{400, 120, 2, 4};
 
 BENCHMARK_CAPTURE(Paint, sixel_640x480, picture::GraphicsProtocol::kSixel, 640, 480, k80x25)
     ->Unit(benchmark::kMillisecond);
@@ -115,6 +117,9 @@ BENCHMARK_CAPTURE(Paint, sixel_640x480_cells_8x16, picture::GraphicsProtocol::kS
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Paint, sixel_640x480_200x60, picture::GraphicsProtocol::kSixel, 640, 480,
                   k200x60Of10x20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Paint, sixel_640x480_400x120_cells_2x4, picture::GraphicsProtocol::kSixel, 640,
+                  480, k400x120Of2x4)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Paint, symbols_640x480, picture::GraphicsProtocol::kSymbols, 640, 480, k80x25)
     ->Unit(benchmark::kMillisecond);

@@ -59,14 +59,16 @@ class Eraser {
     }
   }
 
+  // `copy` is of the original's size.
   void EraseInto(pc::Framebuffer& copy) const {
     for (const Box& box : boxes_) {
       for (int y = box.top; y <= box.bottom; ++y) {
         if (RunsOut(box.left - 1, y, -1, 0) || RunsOut(box.right + 1, y, 1, 0)) continue;
+        const std::size_t row = Index(0, y);
         for (int x = box.left; x <= box.right; ++x) {
-          if (original_.at(x, y) == 0) continue;
+          if (original_.pixels[row + static_cast<std::size_t>(x)] == 0) continue;
           if (RunsOut(x, box.top - 1, 0, -1) || RunsOut(x, box.bottom + 1, 0, 1)) continue;
-          copy.set(x, y, 0);
+          copy.pixels[row + static_cast<std::size_t>(x)] = 0;
         }
       }
     }
@@ -81,11 +83,13 @@ class Eraser {
   // Whether lit pixels run from (x, y) in steps of (dx, dy) through the boxes of other hints
   // to a lit pixel outside every box: a line that passes a row of marks stays.
   bool RunsOut(int x, int y, int dx, int dy) const {
-    while (original_.Contains(x, y) && original_.at(x, y) != 0) {
-      const std::size_t i = Index(x, y);
+    // Steps of a pixel across or down: the index moves by 1 or by a row.
+    const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(dy) * original_.width + dx;
+    const std::uint8_t* pixels = original_.pixels.data();
+    for (std::size_t i = original_.Contains(x, y) ? Index(x, y) : 0; original_.Contains(x, y);
+         x += dx, y += dy, i = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + step)) {
+      if (pixels[i] == 0) return false;
       if ((in_box_[i / 64] >> (i % 64) & 1) == 0) return true;
-      x += dx;
-      y += dy;
     }
     return false;
   }

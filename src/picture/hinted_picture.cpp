@@ -38,18 +38,18 @@ class LitPixels {
     for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
       const std::uint8_t* line = pixels.data() + y * columns;
       std::uint64_t* row = bits_.data() + y * words_per_row_;
-      for (std::size_t x = 0; x < columns; ++x) {
-        // Eight blank pixels at a time passed over: a plot is mostly background.
-        if (x % 8 == 0 && x + 8 <= columns) {
-          std::uint64_t eight;
-          std::memcpy(&eight, line + x, sizeof eight);
-          if (eight == 0) {
-            x += 7;
-            continue;
-          }
-        }
+      const auto light = [line, row](std::size_t x) {
         if (line[x] != 0) row[x / 64] |= std::uint64_t{1} << (x % 64);
+      };
+      std::size_t x = 0;
+      // Eight pixels at a time, those all blank passed over: a plot is mostly background.
+      for (; x + 8 <= columns; x += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, line + x, sizeof eight);
+        if (eight == 0) continue;
+        for (std::size_t i = x; i < x + 8; ++i) light(i);
       }
+      for (; x < columns; ++x) light(x);
     }
   }
   // `box` lies inside the picture.
@@ -182,7 +182,15 @@ class Canvas {
     // The centre pixel's middle, scaled; the mark's pixels become blocks of the glyph scale.
     const int centre_x = static_cast<int>((mark.x + 0.5) * scale.x) - (glyph_scale - 1) / 2;
     const int centre_y = static_cast<int>((mark.y + 0.5) * scale.y) - (glyph_scale - 1) / 2;
-    for (const MarkPixel& pixel : MarkPixels(mark.shape, mark.reach_x, mark.reach_y)) {
+    // A plot's marks are mostly of one shape and size: their pixels are worked out once.
+    if (mark_pixels_.empty() || mark.shape != mark_shape_ || mark.reach_x != mark_reach_x_ ||
+        mark.reach_y != mark_reach_y_) {
+      mark_pixels_ = MarkPixels(mark.shape, mark.reach_x, mark.reach_y);
+      mark_shape_ = mark.shape;
+      mark_reach_x_ = mark.reach_x;
+      mark_reach_y_ = mark.reach_y;
+    }
+    for (const MarkPixel& pixel : mark_pixels_) {
       const int x = mark.x + pixel.dx;
       const int y = mark.y + pixel.dy;
       if (!drawn.Contains(x, y) || drawn.at(x, y) == 0) continue;
@@ -195,6 +203,10 @@ class Canvas {
   std::vector<std::uint8_t>& pixels_;
   int width_;
   int height_;
+  std::vector<MarkPixel> mark_pixels_;  // of the last mark's shape and reaches
+  pc::MarkShape mark_shape_ = pc::MarkShape::kPlus;
+  int mark_reach_x_ = 0;
+  int mark_reach_y_ = 0;
 };
 
 }  // namespace

@@ -62,5 +62,23 @@ TEST(ScreenLayoutTest, AZeroSizeIsTakenFromTheEnvironmentOrIsTheScreensOwn) {
   }
 }
 
+TEST(ScreenLayoutTest, TheTerminalLibraryKnowsTheCornerUpToARowAndAColumnPastTheScreen) {
+  struct Case {
+    TerminalSize terminal;
+    TerminalSize expected;
+  };
+  const Case cases[] = {
+      {{80, 25}, {80, 25}},     // the whole of a terminal the screen just fits
+      {{81, 26}, {81, 26}},     // the spare row and column are the terminal's own last
+      {{200, 60}, {141, 43}},   // 60 + 80 + 1, 17 + 25 + 1
+      {{400, 120}, {241, 73}},  // the margin right of and below the screen left out
+      {{79, 25}, {79, 25}},     // too small: all of it, for the request
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.terminal.columns) + "x" + std::to_string(c.terminal.rows));
+    EXPECT_EQ(CursesArea(c.terminal), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace host

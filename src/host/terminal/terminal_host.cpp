@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "host/terminal/terminal_capabilities.h"
@@ -85,6 +87,36 @@ std::string TooLargeReason(TerminalSize reported, TerminalSize size) {
          (from_variables ? "set COLUMNS and LINES to its size" : "make it smaller");
 }
 
+// LINES and COLUMNS set to a size for as long as it lives, then as they were.
+class EnvironmentSize {
+ public:
+  explicit EnvironmentSize(TerminalSize size) {
+    Set("LINES", size.rows, lines_);
+    Set("COLUMNS", size.columns, columns_);
+  }
+  ~EnvironmentSize() {
+    Restore("LINES", lines_);
+    Restore("COLUMNS", columns_);
+  }
+  EnvironmentSize(const EnvironmentSize&) = delete;
+  EnvironmentSize& operator=(const EnvironmentSize&) = delete;
+
+ private:
+  static void Set(const char* name, int value, std::optional<std::string>& saved) {
+    if (const char* old = std::getenv(name)) saved = old;
+    setenv(name, std::to_string(value).c_str(), 1);
+  }
+  static void Restore(const char* name, const std::optional<std::string>& saved) {
+    if (saved) {
+      setenv(name, saved->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  std::optional<std::string> lines_;
+  std::optional<std::string> columns_;
+};
+
 }  // namespace
 
 struct TerminalHost::Curses {
@@ -126,6 +158,10 @@ bool TerminalHost::Start(std::string& error) {
   curses_->input = fdopen(fcntl(options_.input_fd, F_DUPFD_CLOEXEC, 0), "r");
   curses_->output = fdopen(fcntl(options_.output_fd, F_DUPFD_CLOEXEC, 0), "w");
   if (curses_->input != nullptr && curses_->output != nullptr) {
+    // ncurses takes its size from LINES and COLUMNS where they are set: it is told only of
+    // the part of the terminal it draws on, and allocates no more.
+    const TerminalSize size = KnownSize(reported, std::getenv("COLUMNS"), std::getenv("LINES"));
+    const EnvironmentSize for_curses(CursesArea(size));
     curses_->screen = newterm(type, curses_->output, curses_->input);
     // Newer terminals that call themselves "xterm-..." (kitty, Ghostty) often have no entry
     // on a machine reached over SSH; they all understand xterm's.
@@ -150,10 +186,7 @@ bool TerminalHost::Start(std::string& error) {
     return false;
   }
   set_term(curses_->screen);
-  if (const TerminalSize size = CurrentSize(options_.output_fd);
-      size != TerminalSize{COLS, LINES}) {
-    resize_term(size.rows, size.columns);
-  }
+  FitCurses(CurrentSize(options_.output_fd));
   // Without cursor addressing (TERM=dumb) the screen would come out as one run-on line.
   const char* cursor_address = tigetstr(const_cast<char*>("cup"));
   // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's "not a string capability"
@@ -208,13 +241,35 @@ bool TerminalHost::Start(std::string& error) {
     release += TerminfoString("oc");
   }
   release += TerminfoString("cnorm") + TerminfoString("rmcup");
+  release_ = release;
   // Without an alternate screen the program's last screen stays where the shell goes on:
   // it is cleared at the end, and the last screen written from the top.
   if (TerminfoString("smcup").empty()) clear_at_end_ = TerminfoString("clear");
-  termios program_modes{};
-  tcgetattr(options_.input_fd, &program_modes);
-  signals_->SetProgramState(program_modes, release, TerminfoString("smcup"));
+  tcgetattr(options_.input_fd, &program_modes_);
+  take_ = TerminfoString("smcup");
+  PublishRelease();
   return true;
+}
+
+void TerminalHost::FitCurses(TerminalSize size) {
+  size_ = size;
+  const TerminalSize area = CursesArea(size);
+  if (area != TerminalSize{COLS, LINES}) resize_term(area.rows, area.columns);
+  if (!take_.empty() || !release_.empty()) PublishRelease();
+}
+
+std::string TerminalHost::WholeScrollRegion() const {
+  if (LINES == size_.rows) return {};
+  const char* region = tigetstr(const_cast<char*>("csr"));
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's "not a string capability"
+  if (region == nullptr || region == reinterpret_cast<const char*>(-1)) return {};
+  const char* bytes = tiparm(region, 0, size_.rows - 1);
+  return bytes != nullptr ? bytes : "";
+}
+
+void TerminalHost::PublishRelease() {
+  // Before the alternate screen is left: DECSTBM homes the cursor.
+  signals_->SetProgramState(program_modes_, WholeScrollRegion() + release_, take_);
 }
 
 void TerminalHost::AskTerminalToGrowIfSmall() {
@@ -231,7 +286,7 @@ void TerminalHost::AskTerminalToGrowIfSmall() {
       [output_fd] { return CurrentSize(output_fd); }, kAnswerTimeoutMs);
   held_keys_.insert(held_keys_.end(), outcome.keys.begin(), outcome.keys.end());
   if (!(outcome.size == before)) {
-    resize_term(outcome.size.rows, outcome.size.columns);
+    FitCurses(outcome.size);
     full_redraw_ = true;
   }
 }
@@ -252,7 +307,7 @@ void TerminalHost::AskTerminalWhatItShows() {
                   ? options_.graphics
                   : ChooseProtocol(&answers_, ReadProcessEnvironment);
   // The cell size where the terminal's size in pixels will not tell it.
-  answered_cell_ = AnsweredCell(answers_, COLS, LINES);
+  answered_cell_ = AnsweredCell(answers_, size_.columns, size_.rows);
 }
 
 TerminalHost::~TerminalHost() { Close(nullptr); }
@@ -263,6 +318,9 @@ void TerminalHost::Close(const pc::TextVideo* last_screen) {
   if (!open_) return;
   open_ = false;
   if (picture_shown_) ErasePicture();
+  // ncurses set the scrolling region to the rows it knows of: the shell gets all of them.
+  std::fflush(curses_->output);
+  WriteToTerminal(WholeScrollRegion());
   endwin();
   // Exactly the modes found at the start, whatever they were (raw included).
   tcsetattr(options_.input_fd, TCSADRAIN, &saved_modes_);
@@ -458,7 +516,7 @@ void TerminalHost::PrinterIdle() {
   if (!open_) return;
   WriteLastRow("");
   // The text screen may reach the last row: ncurses draws it again at the next refresh.
-  if (!picture_shown_) wredrawln(stdscr, LINES - 1, 1);
+  if (!picture_shown_ && LINES == size_.rows) wredrawln(stdscr, LINES - 1, 1);
 }
 
 void TerminalHost::ShowPrinterNotice() {
@@ -469,7 +527,8 @@ void TerminalHost::ShowPrinterNotice() {
 void TerminalHost::WriteLastRow(const std::string& text) {
   // Past ncurses, as the picture is: ncurses does not know where the picture left the cursor.
   FlushCursesForPlainAttributes();
-  WriteToTerminal("\x1b[" + std::to_string(LINES) + ";1H" + blank_attributes_ + text + "\x1b[K");
+  WriteToTerminal("\x1b[" + std::to_string(size_.rows) + ";1H" + blank_attributes_ + text +
+                  "\x1b[K");
 }
 
 bool TerminalHost::HoldKeys(const std::vector<DecodedKey>& keys) {
@@ -490,8 +549,7 @@ void TerminalHost::DeliverHeldKeys(pc::Machine& machine) {
 void TerminalHost::HandleEvents() {
   const SignalGuard::Events events = signals_->TakeEvents();
   if (events.resized || events.continued) {
-    const TerminalSize size = WithinLargest(CurrentSize(options_.output_fd));
-    resize_term(size.rows, size.columns);
+    FitCurses(WithinLargest(CurrentSize(options_.output_fd)));
     full_redraw_ = true;
   }
   // After a stop the terminal's cursor is whatever the shell left: set it again.
@@ -504,7 +562,7 @@ void TerminalHost::Refresh(const pc::Machine& machine) {
   if (!open_) return;
   HandleEvents();
   RingBells(machine.text);
-  const ScreenLayout layout = LayOutScreen(COLS, LINES);
+  const ScreenLayout layout = LayOutScreen(size_.columns, size_.rows);
   if (!layout.fits) {
     ShowRequest(layout);
   } else if (machine.framebuffer.active) {
@@ -575,10 +633,13 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
   const std::string bytes = painter_->Paint(framebuffer, geometry);
   if (note_shown_ && painter_->note().empty()) WriteLastRow("");
   note_shown_ = false;
-  WriteToTerminal(bytes);
+  // ncurses's scrolling region ends at the last row it knows of, and a picture reaching below
+  // it would scroll the region; the picture's bytes place the cursor themselves.
+  WriteToTerminal(WholeScrollRegion() + bytes);
   // Why the picture is not what the terminal could show, below it while it is shown.
   if (!painter_->note().empty()) {
-    WriteLastRow(painter_->note().substr(0, static_cast<std::size_t>(std::max(COLS - 1, 0))));
+    WriteLastRow(
+        painter_->note().substr(0, static_cast<std::size_t>(std::max(size_.columns - 1, 0))));
     note_shown_ = true;
   }
   shown_for_ = geometry;
@@ -589,7 +650,7 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
 
 picture::TerminalGeometry TerminalHost::PictureGeometry() const {
   winsize size{};
-  picture::TerminalGeometry geometry{COLS, LINES, 0, 0};
+  picture::TerminalGeometry geometry{size_.columns, size_.rows, 0, 0};
   if (ioctl(options_.output_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
     // Whole cells: xterm counts its border of 2 pixels each side in.
     geometry.cell_width_px = size.ws_xpixel / size.ws_col;
@@ -650,7 +711,7 @@ void TerminalHost::BlankPicture() {
     blank += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(placement.left_column + 1) +
              "H" + erase_row;
   }
-  if (note_shown_) blank += "\x1b[" + std::to_string(LINES) + ";1H\x1b[K";
+  if (note_shown_) blank += "\x1b[" + std::to_string(size_.rows) + ";1H\x1b[K";
   note_shown_ = false;
   blank += "\x1b[H";
   WriteToTerminal(blank);
@@ -661,8 +722,8 @@ void TerminalHost::BlankTerminal() {
   // behind in most terminals: every cell is written with a blank instead.
   FlushCursesForPlainAttributes();
   std::string blank = blank_attributes_;
-  const std::string row_of_blanks(static_cast<std::size_t>(COLS), ' ');
-  for (int row = 1; row <= LINES; ++row) {
+  const std::string row_of_blanks(static_cast<std::size_t>(size_.columns), ' ');
+  for (int row = 1; row <= size_.rows; ++row) {
     blank += "\x1b[" + std::to_string(row) + ";1H" + row_of_blanks;
   }
   blank += "\x1b[H";

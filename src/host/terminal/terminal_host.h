@@ -103,6 +103,13 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   // `timeout_ms` shortened to the moment a held-back Escape becomes a key.
   int TimeoutUntilKeyDeadline(std::uint64_t now_ms, int timeout_ms) const;
 
+  // The terminal is `size`: ncurses is told of the part of it the screen is drawn on.
+  void FitCurses(TerminalSize size);
+  // The terminfo sequence that makes every row of the terminal the scrolling region, where
+  // ncurses's would end above the last one; empty where they are the same.
+  std::string WholeScrollRegion() const;
+  // What a fatal signal writes to give the terminal back, for the terminal's size now.
+  void PublishRelease();
   void RingBells(const pc::TextVideo& text);
   void ShowRequest(const ScreenLayout& layout);
   void ShowPicture(const pc::Framebuffer& framebuffer);
@@ -130,6 +137,10 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   std::unique_ptr<Curses> curses_;
   bool open_ = false;
   std::string start_note_;
+  TerminalSize size_;  // the whole terminal's; ncurses's COLS and LINES cover only a part
+  termios program_modes_{};
+  std::string release_;  // sgr0, op, oc, cnorm, rmcup: the terminal given back
+  std::string take_;     // smcup: the terminal taken again after a stop
 
   picture::ColourPlan colours_;
   std::string blank_attributes_ = "\x1b[0m";  // BlankAttributes()

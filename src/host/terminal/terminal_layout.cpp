@@ -66,4 +66,11 @@ TerminalSize WithinLargest(TerminalSize size) {
           std::min(size.rows, kLargestTerminal.rows)};
 }
 
+TerminalSize CursesArea(TerminalSize terminal) {
+  const ScreenLayout layout = LayOutScreen(terminal.columns, terminal.rows);
+  if (!layout.fits) return terminal;
+  return {std::min(terminal.columns, layout.left_column + kColumns + 1),
+          std::min(terminal.rows, layout.top_row + kRows + 1)};
+}
+
 }  // namespace host

@@ -37,4 +37,12 @@ bool TooLarge(TerminalSize size);
 // in its top-left part.
 TerminalSize WithinLargest(TerminalSize size);
 
+// The part of a terminal the terminal library is told of: from the top-left corner to a row
+// and a column past the PC's screen (all of a terminal it does not fit), so that the library
+// keeps, clears and compares none of the blank margin right of and below the screen. The spare
+// row and column keep the library from taking the screen's last row for the terminal's
+// (where a line feed would scroll) or its last column for the right margin (where the cursor
+// would wrap).
+TerminalSize CursesArea(TerminalSize terminal);
+
 }  // namespace host
