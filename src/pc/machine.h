@@ -42,7 +42,7 @@ class Machine {
   // Hands on what the printer port holds; done at every wait and at the end of the run.
   void EndPrintJob() { printer_port_.EndJob(); }
   // Names the print job that the next printed byte begins, for a spooler to show.
-  void NamePrintJob(std::string name) { printer_port_.NameJob(std::move(name)); }
+  void NamePrintJob(const std::string& name) { printer_port_.NameJob(name); }
 
   // The run-time's standard input and output, bound by the text screen services.
   TextDevice& console() { return *console_; }

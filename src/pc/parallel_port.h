@@ -32,7 +32,7 @@ class ParallelPort {
   virtual std::string FailureReason() const { return {}; }
   // The name of the print job the next bytes begin, as a print spooler lists it; a port with
   // no spooler behind it has nowhere to show it.
-  virtual void NameJob(std::string /*name*/) {}
+  virtual void NameJob(const std::string& /*name*/) {}
   // What the host has to tell of the prints once the run is over, a line each; empty if
   // nothing.
   virtual std::string Notes() const { return {}; }

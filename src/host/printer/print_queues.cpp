@@ -188,7 +188,7 @@ std::string QueueList(std::uint32_t timeout_ms) {
 }
 
 std::optional<std::string> DefaultQueue(std::uint32_t timeout_ms) {
-  const std::optional<std::string> name = AskBounded(timeout_ms, [timeout_ms] {
+  std::optional<std::string> name = AskBounded(timeout_ms, [timeout_ms] {
     const Connection http = Connect(timeout_ms);
     if (!http) return std::string();
     const Dest dest(cupsGetNamedDest(http.get(), nullptr, nullptr), DestsFree{1});

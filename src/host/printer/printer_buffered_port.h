@@ -33,7 +33,7 @@ class BufferedPrinterPort final : public pc::ParallelPort {
   std::uint8_t PrintByte(std::uint8_t port, std::uint8_t byte) override;
   void EndJob() override;
   std::string FailureReason() const override { return failure_; }
-  void NameJob(std::string name) override { sink_->NameJob(name); }
+  void NameJob(const std::string& name) override { sink_->NameJob(name); }
   std::string Notes() const override { return sink_->Notes(); }
 
  private:
