@@ -8,6 +8,7 @@ namespace {
 constexpr std::uint32_t kAdlerBase = 65521;
 // The most bytes whose sums cannot overflow 32 bits before they are reduced.
 constexpr std::size_t kMostBeforeReducing = 5552;
+constexpr std::uint32_t kBlock = 16;
 
 }  // namespace
 
@@ -16,7 +17,21 @@ std::uint32_t Adler32(std::uint32_t check, const std::uint8_t* bytes, std::size_
   std::uint32_t high = check >> 16;
   while (count > 0) {
     const std::size_t run = std::min(count, kMostBeforeReducing);
-    for (std::size_t i = 0; i < run; ++i) {
+    std::size_t i = 0;
+    // A block at a time, its sums taken apart so that the compiler can add its bytes at once:
+    // over a block, `low` gains the bytes' sum, `high` gains `low` each byte and each byte once
+    // for each byte from it to the block's end.
+    for (; i + kBlock <= run; i += kBlock) {
+      std::uint32_t sum = 0;
+      std::uint32_t weighted = 0;
+      for (std::size_t j = 0; j < kBlock; ++j) {
+        sum += bytes[i + j];
+        weighted += static_cast<std::uint32_t>(kBlock - j) * bytes[i + j];
+      }
+      high += low * kBlock + weighted;
+      low += sum;
+    }
+    for (; i < run; ++i) {
       low += bytes[i];
       high += low;
     }
