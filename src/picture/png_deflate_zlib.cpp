@@ -7,7 +7,7 @@ namespace picture {
 std::string DeflateScanLines(std::span<const std::uint8_t> lines, std::size_t) {
   // Level 1 with the run-length strategy: matches only of the byte before, which is what a
   // plot's lines are made of. Measured against zlib's default strategy at level 1 and against
-  // png_deflate.cpp (bench/README.md), it shows the picture soonest over a slow link.
+  // our own deflate (src/deflate/, bench/README.md), it shows the picture soonest over a slow link.
   z_stream stream{};
   if (deflateInit2(&stream, 1, Z_DEFLATED, MAX_WBITS, MAX_MEM_LEVEL, Z_RLE) != Z_OK) return {};
   std::string out(deflateBound(&stream, static_cast<uLong>(lines.size())), '\0');

@@ -2,21 +2,21 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 
+#include "deflate/line_deflate.h"
 #include "virtual_printer/compression.h"
 #include "virtual_printer/page.h"
 
 namespace prn {
 
 // Takes the next piece of a deflated stream; answers false to stop.
-using DeflatedBytes = std::function<bool(const std::uint8_t* bytes, std::size_t count)>;
+using DeflatedBytes = deflater::DeflatedPiece;
 
 // Deflates `lines`, each `line_bytes` long, into one zlib stream handed to `out` in pieces.
-// The only deflate of the virtual printer (page_deflate.cpp), and the only place zlib is
-// called, so that a build without zlib keeps the printer's own deflater. Answers an empty
+// The virtual printer's choice of deflate: our own (src/deflate/) or, where the build has it,
+// zlib, called here alone, so that a build without zlib keeps our own. Answers an empty
 // string (also when `out` stopped it), or the reason it could not deflate.
 std::string DeflateLines(std::span<const std::uint8_t> lines, std::size_t line_bytes,
                          const Compression& compression, const DeflatedBytes& out);

@@ -9,76 +9,24 @@ set -eu
 BUILD_DIR=$(cd "${1:?build folder}" && pwd)
 SOURCE_DIR=$(cd "${2:?source folder}" && pwd)
 export LSAN_OPTIONS=suppressions=$SOURCE_DIR/tests/e2e/lsan.supp
-exec python3 - "$BUILD_DIR/kelvoran-plot" "$SOURCE_DIR/examples" <<'PY'
-import fcntl, os, pty, select, struct, sys, termios, time
+exec env PYTHONPATH="$SOURCE_DIR/tests/e2e" python3 - "$BUILD_DIR/kelvoran-plot" "$SOURCE_DIR/examples" <<'PY'
+import sys, time
+
+import pty_terminal
+from pty_terminal import check
 
 program, examples = sys.argv[1], sys.argv[2]
-failures = 0
 GROW = b"\x1b[8;25;80t"
 QUERIES_END = b"\x1b[18t\x1b[c"
 REQUEST = b"Please make the terminal at least"
 DA1 = b"\x1b[?62;c"
 
 
-class Session:
-    def __init__(self, rows, columns):
-        env = {"PATH": os.environ.get("PATH", ""), "HOME": os.environ.get("HOME", "/"),
-               "TERM": "xterm-256color", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
-               "KELVORAN_LPT1": "none", "KELVORAN_GRAPHICS": "symbols"}
-        for name in ("LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"):
-            if name in os.environ:
-                env[name] = os.environ[name]
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
-            os.chdir(examples)
-            os.execve(program, [program], env)
-        self.out = b""
-        self.seen = 0
-
-    def wait(self, text, seconds=10):
-        end = time.monotonic() + seconds
-        while text not in self.out[self.seen:]:
-            left = end - time.monotonic()
-            if left <= 0 or not select.select([self.fd], [], [], left)[0]:
-                raise TimeoutError(f"no {text!r}")
-            try:
-                chunk = os.read(self.fd, 65536)
-            except OSError:
-                chunk = b""
-            if not chunk:
-                raise TimeoutError(f"the program ended before {text!r}")
-            self.out += chunk
-        self.seen = self.out.index(text, self.seen) + len(text)
-
-    def resize(self, rows, columns):
-        # The kernel tells the program's process group (SIGWINCH), as a terminal's resize does.
-        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
-
-    def type(self, data):
-        os.write(self.fd, data)
-
-    def quit(self):
-        """Ctrl-C ends the run; returns the exit status."""
-        self.type(b"\x03")
-        while select.select([self.fd], [], [], 10)[0]:
-            try:
-                chunk = os.read(self.fd, 65536)
-            except OSError:
-                break
-            if not chunk:
-                break
-            self.out += chunk
-        _, status = os.waitpid(self.pid, 0)
-        os.close(self.fd)
-        return os.waitstatus_to_exitcode(status)
-
-
-def check(label, condition, detail=""):
-    global failures
-    if not condition:
-        failures += 1
-        print(f"FAIL: {label} {detail}")
+def Session(rows, columns):
+    """A terminal of `rows` x `columns` that reports no pixel size, showing the plot in symbols."""
+    return pty_terminal.Session(program, examples, "xterm-256color", pixels=(0, 0),
+                                extra_env={"KELVORAN_GRAPHICS": "symbols"},
+                                cells=(columns, rows))
 
 
 # Honoured: resized before it answers, as mlterm and xterm (window operations allowed) do.
@@ -125,6 +73,7 @@ except TimeoutError as error:
     check("large", False, str(error))
 session.quit()
 
+failures = pty_terminal.failures
 print("grow_request_e2e:", "all passed" if failures == 0 else f"{failures} failed")
 sys.exit(1 if failures else 0)
 PY

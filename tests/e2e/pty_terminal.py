@@ -47,6 +47,10 @@ class Session:
     def type(self, data):
         os.write(self.fd, data)
 
+    def resize(self, rows, columns):
+        """The kernel tells the program's process group (SIGWINCH), as a terminal's resize does."""
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+
     def peak_kb(self):
         """The program's peak resident size so far, in kB."""
         with open(f"/proc/{self.pid}/status") as status:
@@ -70,6 +74,11 @@ class Session:
         _, status = os.waitpid(self.pid, 0)
         os.close(self.fd)
         return os.waitstatus_to_exitcode(status)
+
+    def quit(self):
+        """Ctrl-C ends the run; returns the exit status."""
+        self.type(b"\x03")
+        return self.finish()
 
 
 def check(label, condition, detail=""):

@@ -48,7 +48,7 @@ TEST(PrintJobAsPdfTest, AJobThatPrintsNothingOrBreaksOffGivesNoPdf) {
                                        PagePaper::kLetter, Scratch());
   EXPECT_EQ(nothing.pages, 0);
   EXPECT_TRUE(nothing.pdf.empty());
-  EXPECT_EQ(nothing.note, "nothing was printed");
+  EXPECT_EQ(nothing.note, "the job printed nothing");
   const JobPdf broken = PrintJobAsPdf(BytesOf("\x1b"
                                               "E\x1b*b9W\xF0"),
                                       PagePaper::kLetter, Scratch());

@@ -18,8 +18,8 @@ struct JobPdf {
 };
 
 // Plays `job` on the virtual printer (its language told from its bytes, as kelvoran-prn does)
-// on `paper` at 300 dots per inch. The PDF is written through `scratch_path`, which is
-// removed again.
+// on `paper` at 300 dots per inch, as kelvoran-prn writes a PDF (prn::WriteJobAsPdf). The PDF
+// is written through `scratch_path`, which is removed again.
 JobPdf PrintJobAsPdf(std::span<const std::uint8_t> job, PagePaper paper,
                      const std::string& scratch_path);
 

@@ -1,4 +1,4 @@
-#include "picture/png_deflate.h"
+#include "deflate/line_deflate.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -60,7 +60,7 @@ std::vector<DeflateCase> Cases() {
 TEST(OwnDeflate, ZlibReadsBackEveryShapeOfPicture) {
   for (const DeflateCase& c : Cases()) {
     SCOPED_TRACE(c.name);
-    const std::string stream = picture::DeflateScanLinesOwn(c.lines, c.line_bytes);
+    const std::string stream = deflater::DeflateLines(c.lines, c.line_bytes);
     std::vector<std::uint8_t> back;
     ASSERT_TRUE(Inflate(stream, c.lines.size(), back)) << "zlib refuses the stream";
     EXPECT_EQ(back, c.lines);
@@ -69,7 +69,7 @@ TEST(OwnDeflate, ZlibReadsBackEveryShapeOfPicture) {
 
 TEST(OwnDeflate, APictureOfRepeatedLinesShrinksToAFewBytesALine) {
   const std::vector<std::uint8_t> blank(321 * 480, 0);
-  EXPECT_LT(picture::DeflateScanLinesOwn(blank, 321).size(), 480u * 8);
+  EXPECT_LT(deflater::DeflateLines(blank, 321).size(), 480u * 8);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "host/web/sheet_deflate.h"
+#include "virtual_printer/page_deflate.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-namespace host {
+namespace prn {
 namespace {
 
 std::vector<std::uint8_t> Rows(const prn::Page& page) {
@@ -18,9 +18,19 @@ std::vector<std::uint8_t> Rows(const prn::Page& page) {
   return rows;
 }
 
-// What the page's PDFs hold reads back with zlib as the sheet's rows: a blank sheet, one of
+// The rows as our own deflate (the default) writes them, in one string.
+std::string DeflateSheetRows(const prn::Page& page) {
+  std::string deflated;
+  DeflateRows(page, Compression{}, [&deflated](const std::uint8_t* bytes, std::size_t count) {
+    deflated.append(reinterpret_cast<const char*>(bytes), count);
+    return true;
+  });
+  return deflated;
+}
+
+// What the PDFs and PNGs hold reads back with zlib as the sheet's rows: a blank sheet, one of
 // bars and discs (runs, rows as the one above), and one of scattered dots (no repeats).
-TEST(DeflateSheetRowsTest, InflatesToTheRowsOfTheSheet) {
+TEST(DeflateRowsTest, InflatesToTheRowsOfTheSheet) {
   prn::Page blank(prn::kLetter, 100);
   prn::Page drawn(prn::kA4, 300);
   drawn.FillRect(100, 200, 2000, 260);
@@ -52,4 +62,4 @@ TEST(DeflateSheetRowsTest, InflatesToTheRowsOfTheSheet) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace prn
