@@ -10,6 +10,7 @@
 
 #include "files/own_terminal.h"
 #include "files/planted_link.h"
+#include "host/printer/first_print_port.h"
 #include "host/printer/print_queues.h"
 #include "host/printer/printer_buffered_port.h"
 #include "host/printer/printer_probe.h"
@@ -68,14 +69,19 @@ std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting,
       if (const std::optional<std::string> device = ProbePrinterDevice(kPrinterDevices)) {
         return port(MakeFileSink(*device));
       }
-      if (const std::optional<std::string> queue = DefaultQueue(StartUpLookUpMs(setting))) {
-        return port(MakeQueueSink(*queue, StartUpLookUpMs(setting)));
-      }
-      return std::make_unique<pc::NoPrinter>(
-          "no printer device could be opened (/dev/usb/lp0, /dev/lp0) and there is no default "
-          "print queue; printers here: " +
-          QueueList(StartUpLookUpMs(setting)) +
-          "; set KELVORAN_LPT1 to lp:QUEUE, a file, |command or tcp:HOST:PORT");
+      // The setting is kept by value: the port outlives the settings it was made from.
+      return std::make_unique<FirstPrintPort>([setting,
+                                               &waiter]() -> std::unique_ptr<pc::ParallelPort> {
+        if (const std::optional<std::string> queue = DefaultQueue(StartUpLookUpMs(setting))) {
+          return std::make_unique<BufferedPrinterPort>(
+              MakeQueueSink(*queue, StartUpLookUpMs(setting)), waiter, setting.timeout_ms);
+        }
+        return std::make_unique<pc::NoPrinter>(
+            "no printer device could be opened (/dev/usb/lp0, /dev/lp0) and there is no default "
+            "print queue; printers here: " +
+            QueueList(StartUpLookUpMs(setting)) +
+            "; set KELVORAN_LPT1 to lp:QUEUE, a file, |command or tcp:HOST:PORT");
+      });
     case Kind::kNone:
       break;
   }
