@@ -37,7 +37,9 @@ fail() {
 # start_program NAME [SHELL-LINE-BEFORE [ARGUMENTS]]: runs the program in a new session NAME,
 # with ARGUMENTS (shell words) on its command line. A wrapper
 # records the terminal modes before and after, and the exit status, then keeps the pane
-# open so that what the program left on the terminal can be looked at.
+# open so that what the program left on the terminal can be looked at. What the tests wait
+# for (status, modes.after) is written aside and renamed, so that it is never seen half
+# written.
 start_program() {
   local name=$1 before=${2:-:}
   mkdir -p "$WORK/$name"
@@ -48,7 +50,7 @@ $before
 stty -g > modes.before
 "$PROGRAM" ${3:-}
 echo \$? > status.tmp && mv status.tmp status
-stty -g > modes.after
+stty -g > modes.tmp && mv modes.tmp modes.after
 exec sleep 600
 SCRIPT
   open_session "$name" "sh '$WORK/$name/run.sh'"
@@ -81,7 +83,7 @@ cd "$RUN"
 stty -g > modes.before
 "$PROGRAM"
 echo \$? > status.tmp && mv status.tmp status
-stty -g > modes.after
+stty -g > modes.tmp && mv modes.tmp modes.after
 SCRIPT
   # The job is the script and the program together, in a process group of their own under
   # the shell: a stop signal really stops it there, as it does for a user's job.
