@@ -83,13 +83,19 @@ class Eraser {
   // Whether lit pixels run from (x, y) in steps of (dx, dy) through the boxes of other hints
   // to a lit pixel outside every box: a line that passes a row of marks stays.
   bool RunsOut(int x, int y, int dx, int dy) const {
-    // Steps of a pixel across or down: the index moves by 1 or by a row.
+    if (!original_.Contains(x, y)) return false;
+    // The pixels from (x, y) to the edge, and the step of the index between them: 1 or a row.
+    const int count = dx < 0   ? x + 1
+                      : dx > 0 ? original_.width - x
+                      : dy < 0 ? y + 1
+                               : original_.height - y;
     const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(dy) * original_.width + dx;
     const std::uint8_t* pixels = original_.pixels.data();
-    for (std::size_t i = original_.Contains(x, y) ? Index(x, y) : 0; original_.Contains(x, y);
-         x += dx, y += dy, i = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + step)) {
+    auto i = static_cast<std::ptrdiff_t>(Index(x, y));
+    for (int n = 0; n < count; ++n, i += step) {
       if (pixels[i] == 0) return false;
-      if ((in_box_[i / 64] >> (i % 64) & 1) == 0) return true;
+      const auto bit = static_cast<std::size_t>(i);
+      if ((in_box_[bit / 64] >> (bit % 64) & 1) == 0) return true;
     }
     return false;
   }

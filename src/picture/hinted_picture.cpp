@@ -27,39 +27,25 @@ struct Box {
   Box Moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
 };
 
-// Which pixels of a picture are lit, a bit each (a picture of 640 x 480 in 38 KB), to ask
-// of a box whether it holds any.
+// Which pixels of a picture are lit, a bit each, to ask of a box whether it holds any. A word
+// of 64 pixels is worked out the first time a box reaches it: the texts ask only about the
+// places around them, a small part of the picture.
 class LitPixels {
  public:
   LitPixels(std::span<const std::uint8_t> pixels, int width, int height)
-      : words_per_row_((static_cast<std::size_t>(width) + 63) / 64),
-        bits_(words_per_row_ * static_cast<std::size_t>(height), 0) {
-    const auto columns = static_cast<std::size_t>(width);
-    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
-      const std::uint8_t* line = pixels.data() + y * columns;
-      std::uint64_t* row = bits_.data() + y * words_per_row_;
-      const auto light = [line, row](std::size_t x) {
-        if (line[x] != 0) row[x / 64] |= std::uint64_t{1} << (x % 64);
-      };
-      std::size_t x = 0;
-      // Eight pixels at a time, those all blank passed over: a plot is mostly background.
-      for (; x + 8 <= columns; x += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, line + x, sizeof eight);
-        if (eight == 0) continue;
-        for (std::size_t i = x; i < x + 8; ++i) light(i);
-      }
-      for (; x < columns; ++x) light(x);
-    }
-  }
+      : pixels_(pixels),
+        width_(static_cast<std::size_t>(width)),
+        words_per_row_((width_ + 63) / 64),
+        bits_(words_per_row_ * static_cast<std::size_t>(height), 0),
+        known_(bits_.size(), false) {}
+
   // `box` lies inside the picture.
-  bool AnyIn(const Box& box) const {
+  bool AnyIn(const Box& box) {
     const auto first = static_cast<std::size_t>(box.left);
     const auto last = static_cast<std::size_t>(box.right);
     for (int y = box.top; y <= box.bottom; ++y) {
-      const std::uint64_t* row = bits_.data() + static_cast<std::size_t>(y) * words_per_row_;
       for (std::size_t word = first / 64; word <= last / 64; ++word) {
-        std::uint64_t bits = row[word];
+        std::uint64_t bits = Word(static_cast<std::size_t>(y), word);
         if (word == first / 64) bits &= ~std::uint64_t{0} << (first % 64);
         if (word == last / 64 && last % 64 != 63) bits &= (std::uint64_t{1} << (last % 64 + 1)) - 1;
         if (bits != 0) return true;
@@ -69,8 +55,40 @@ class LitPixels {
   }
 
  private:
+  std::uint64_t Word(std::size_t y, std::size_t word) {
+    const std::size_t index = y * words_per_row_ + word;
+    if (known_[index]) return bits_[index];
+    const std::uint8_t* line = pixels_.data() + y * width_;
+    const std::size_t begin = word * 64;
+    const std::size_t end = std::min(begin + 64, width_);
+    std::uint64_t bits = 0;
+    std::size_t x = begin;
+    for (; x + 8 <= end; x += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, line + x, sizeof eight);
+      bits |= std::uint64_t{LitBitsOfEight(eight)} << (x - begin);
+    }
+    for (; x < end; ++x) {
+      if (line[x] != 0) bits |= std::uint64_t{1} << (x - begin);
+    }
+    known_[index] = true;
+    bits_[index] = bits;
+    return bits;
+  }
+
+  // A bit for each of eight colour numbers (each under 128) that is not 0, the first pixel's
+  // the lowest: adding 127 to a byte sets its top bit unless it was 0, and the multiplication
+  // gathers the eight top bits into the highest byte.
+  static unsigned LitBitsOfEight(std::uint64_t eight) {
+    const std::uint64_t lit = (eight + 0x7F7F7F7F7F7F7F7F) & 0x8080808080808080;
+    return static_cast<unsigned>(((lit >> 7) * 0x0102040810204080) >> 56);
+  }
+
+  std::span<const std::uint8_t> pixels_;
+  std::size_t width_;
   std::size_t words_per_row_;
   std::vector<std::uint64_t> bits_;
+  std::vector<bool> known_;  // whether the word of bits_ has been worked out
 };
 
 struct Scale {
@@ -126,24 +144,28 @@ Box TextBox(const PlacedText& text) {
   return {text.x, text.y, text.x + length_px - 1, text.y + glyph_px - 1};
 }
 
-// The moves a text may make to find room, nearest first: up to a glyph along its line, and
-// across it up to two glyphs and a gap each side, so that tick numbers too long to stand in
-// one row stand in two.
+// The moves a text may make to find room, nearest first (in the order made, where two are as
+// near): up to a glyph along its line, and across it up to two glyphs and a gap each side, so
+// that tick numbers too long to stand in one row stand in two. Ordered by counting the moves
+// at each squared distance.
 std::vector<std::pair<int, int>> Moves(int glyph_px, pc::TextDirection direction) {
-  std::vector<std::pair<int, int>> moves;
   const int across = 2 * glyph_px + 2;
+  const auto distance = [](int side, int along) {
+    return static_cast<std::size_t>(side * side + along * along);
+  };
+  std::vector<std::size_t> place(distance(across, glyph_px) + 2, 0);
+  for (int side = -across; side <= across; ++side) {
+    for (int along = -glyph_px; along <= glyph_px; ++along) ++place[distance(side, along) + 1];
+  }
+  for (std::size_t d = 1; d < place.size(); ++d) place[d] += place[d - 1];
+  std::vector<std::pair<int, int>> moves(place.back());
   for (int side = -across; side <= across; ++side) {
     for (int along = -glyph_px; along <= glyph_px; ++along) {
-      if (direction == pc::TextDirection::kHorizontal) {
-        moves.emplace_back(along, side);
-      } else {
-        moves.emplace_back(side, along);
-      }
+      moves[place[distance(side, along)]++] = direction == pc::TextDirection::kHorizontal
+                                                  ? std::pair{along, side}
+                                                  : std::pair{side, along};
     }
   }
-  std::stable_sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) {
-    return a.first * a.first + a.second * a.second < b.first * b.first + b.second * b.second;
-  });
   return moves;
 }
 
@@ -153,6 +175,14 @@ class Canvas {
       : pixels_(pixels), width_(width), height_(height) {}
 
   void Block(int x, int y, int size, std::uint8_t colour) {
+    if (size == 1) {
+      // Most texts and marks are drawn at the picture's own scale.
+      if (x >= 0 && y >= 0 && x < width_ && y < height_) {
+        pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                static_cast<std::size_t>(x)] = colour;
+      }
+      return;
+    }
     for (int row = std::max(y, 0); row < std::min(y + size, height_); ++row) {
       for (int column = std::max(x, 0); column < std::min(x + size, width_); ++column) {
         pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
@@ -182,15 +212,7 @@ class Canvas {
     // The centre pixel's middle, scaled; the mark's pixels become blocks of the glyph scale.
     const int centre_x = static_cast<int>((mark.x + 0.5) * scale.x) - (glyph_scale - 1) / 2;
     const int centre_y = static_cast<int>((mark.y + 0.5) * scale.y) - (glyph_scale - 1) / 2;
-    // A plot's marks are mostly of one shape and size: their pixels are worked out once.
-    if (mark_pixels_.empty() || mark.shape != mark_shape_ || mark.reach_x != mark_reach_x_ ||
-        mark.reach_y != mark_reach_y_) {
-      mark_pixels_ = MarkPixels(mark.shape, mark.reach_x, mark.reach_y);
-      mark_shape_ = mark.shape;
-      mark_reach_x_ = mark.reach_x;
-      mark_reach_y_ = mark.reach_y;
-    }
-    for (const MarkPixel& pixel : mark_pixels_) {
+    for (const MarkPixel& pixel : PixelsOf(mark)) {
       const int x = mark.x + pixel.dx;
       const int y = mark.y + pixel.dy;
       if (!drawn.Contains(x, y) || drawn.at(x, y) == 0) continue;
@@ -200,13 +222,30 @@ class Canvas {
   }
 
  private:
+  // A plot's marks are of a shape and size or two, met in turn: their pixels are worked out
+  // once for each.
+  struct ShapePixels {
+    pc::MarkShape shape;
+    int reach_x;
+    int reach_y;
+    std::vector<MarkPixel> pixels;
+  };
+  const std::vector<MarkPixel>& PixelsOf(const pc::MarkHint& mark) {
+    for (const ShapePixels& known : shapes_) {
+      if (known.shape == mark.shape && known.reach_x == mark.reach_x &&
+          known.reach_y == mark.reach_y) {
+        return known.pixels;
+      }
+    }
+    shapes_.push_back({mark.shape, mark.reach_x, mark.reach_y,
+                       MarkPixels(mark.shape, mark.reach_x, mark.reach_y)});
+    return shapes_.back().pixels;
+  }
+
   std::vector<std::uint8_t>& pixels_;
   int width_;
   int height_;
-  std::vector<MarkPixel> mark_pixels_;  // of the last mark's shape and reaches
-  pc::MarkShape mark_shape_ = pc::MarkShape::kPlus;
-  int mark_reach_x_ = 0;
-  int mark_reach_y_ = 0;
+  std::vector<ShapePixels> shapes_;
 };
 
 }  // namespace
@@ -283,7 +322,7 @@ void HintedPicture::Make(const pc::Framebuffer& framebuffer, int width, int heig
   CopyWithoutHintedInk(framebuffer, without_hinted_ink_);
   ScaleLitPixelsInto(without_hinted_ink_, width, height, scaled_);
   view_ = scaled_;
-  const LitPixels lines(scaled_, width, height);
+  LitPixels lines(scaled_, width, height);
   const Box picture{0, 0, width - 1, height - 1};
   const auto inside = [&picture](const Box& box) {
     return box.left >= picture.left && box.top >= picture.top && box.right <= picture.right &&

@@ -104,6 +104,7 @@ LitRowScaler::LitRowScaler(const pc::Framebuffer& framebuffer, int width, int he
         owner_[static_cast<std::size_t>(source_x)] = x;
       }
     }
+    PlanCopies();
     return;
   }
   // Enlarging across, the target pixels of one source pixel are a run: where each begins.
@@ -111,6 +112,28 @@ LitRowScaler::LitRowScaler(const pc::Framebuffer& framebuffer, int width, int he
   for (std::size_t x = width_; x-- > 0;) {
     target_begin_[static_cast<std::size_t>(columns_[x].begin)] = x;
   }
+}
+
+void LitRowScaler::PlanCopies() {
+  std::vector<ColumnCopy> copies;
+  std::vector<std::size_t> merged;
+  for (std::size_t x = 0; x < width_; ++x) {
+    const PixelSpan span = columns_[x];
+    const auto source = static_cast<std::size_t>(span.begin);
+    if (span.end - span.begin > 1) {
+      merged.push_back(x);
+    } else if (!copies.empty() && copies.back().target + copies.back().count == x &&
+               copies.back().source + copies.back().count == source) {
+      ++copies.back().count;
+    } else {
+      copies.push_back({x, source, 1});
+    }
+  }
+  // Worth it where most target pixels have a source pixel of their own (a reduction by a few
+  // per cent, as a picture a little smaller than the framebuffer gets).
+  if (merged.size() * 4 > width_) return;
+  copies_ = std::move(copies);
+  merged_ = std::move(merged);
 }
 
 bool LitRowScaler::RepeatsRowAbove(int y) const {
@@ -132,6 +155,15 @@ void LitRowScaler::ReduceAcross(const std::uint8_t* source, std::uint8_t* target
       if (source[x] != 0) {
         std::fill(target + target_begin_[x], target + target_begin_[x + 1], source[x]);
       }
+    }
+  } else if (!copies_.empty() || !merged_.empty()) {
+    // Every target pixel is written: the runs of one source pixel each copied, the others
+    // the highest of theirs.
+    for (const ColumnCopy& copy : copies_)
+      std::copy_n(source + copy.source, copy.count, target + copy.target);
+    for (const std::size_t x : merged_) {
+      const PixelSpan span = columns_[x];
+      target[x] = *std::max_element(source + span.begin, source + span.end);
     }
   } else {
     // Each source pixel belongs to one target pixel: only the lit ones are looked at, eight

@@ -89,6 +89,14 @@ class LitRowScaler {
   void Row(int y, std::uint8_t* target);
 
  private:
+  // Target pixels that each take the source pixel of their own, in a run.
+  struct ColumnCopy {
+    std::size_t target = 0;
+    std::size_t source = 0;
+    std::size_t count = 0;
+  };
+
+  void PlanCopies();
   const std::uint8_t* SourceRow(int source_y) const;
   void ReduceAcross(const std::uint8_t* source, std::uint8_t* target) const;
 
@@ -99,7 +107,10 @@ class LitRowScaler {
   bool one_per_column_;  // enlarging across: each target pixel has one source pixel
   std::vector<std::size_t> target_begin_;  // enlarging: the first target pixel of each source one
   std::vector<std::size_t> owner_;         // reducing: the target pixel each source pixel falls in
-  std::vector<std::uint8_t> down_;         // the highest of each column over a row's source rows
+  // Reducing by a little: the runs copied, and the target pixels of more than one source pixel.
+  std::vector<ColumnCopy> copies_;
+  std::vector<std::size_t> merged_;
+  std::vector<std::uint8_t> down_;  // the highest of each column over a row's source rows
 };
 
 // The framebuffer's colour numbers at a size, as ScaleLitPixels gives them; the framebuffer's

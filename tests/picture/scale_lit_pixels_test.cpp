@@ -67,6 +67,11 @@ TEST(ScaleLitPixelsTest, ThinLinesSurviveAndTheHighestColourWins) {
        7,
        {"1...", "1...", "1...", ".2..", ".2..", "..3.", "..3."}},
       {"same size: a copy", {"1.", ".5"}, 2, 2, {"1.", ".5"}},
+      {"a little narrower: copied but where two columns meet",
+       {"12.45678.9", ".3......1."},
+       8,
+       2,
+       {"12.56789", ".3.....1"}},
   };
   for (const ScaleCase& c : cases) {
     const pc::Framebuffer framebuffer = FromRows(c.source);
