@@ -53,4 +53,22 @@ keys "données.dat" Enter
 expect_text_at 7 5 "File contains"
 expect_text_at 8 5 "   No. vars :  8"
 
+# A terminal much larger than the screen, with xterm's entry: every cursor move lands in the
+# centred screen, editing included, and the margin round it holds no text. (tmux shows no
+# colours of erased cells: the margin's are checked in tests/host_terminal/terminal_host_test.cpp.)
+start_program large "export TERM=xterm-256color"
+wait_for_prompt
+tmux -L "$SOCKET" resize-window -t "$SESSION" -x 200 -y 60
+expect_text_at 20 70 "KELVORAN High Resolution Scatter Plot (Version 1.1)"
+keys abcd BSpace e
+expect_text_at 22 61 "Enter KELVORAN DATA file name:  abce"
+wait_until 2 flag_is cursor_x 96 || fail "cursor not after the typed name at 200 x 60"
+flag_is cursor_y 21 || fail "cursor on row $(pane_flag cursor_y), not the prompt's"
+margin=$(tmux -L "$SOCKET" capture-pane -p -t "$SESSION" |
+  awk 'NR <= 17 || NR > 43 { print } NR > 17 && NR <= 43 { print substr($0, 1, 60) substr($0, 141) }' |
+  tr -d ' \n')
+[ -z "$margin" ] || fail "text in the margin at 200 x 60: \"$margin\""
+keys C-c
+expect_restored_end 255
+
 finish

@@ -80,5 +80,26 @@ TEST(ScreenLayoutTest, TheTerminalLibraryKnowsTheCornerUpToARowAndAColumnPastThe
   }
 }
 
+TEST(ScreenLayoutTest, AShiftedTerminalLibraryKnowsTheScreenAndASpareRowAndColumn) {
+  struct Case {
+    TerminalSize terminal;
+    CursesFrame expected;
+  };
+  const Case cases[] = {
+      {{80, 25}, {{80, 25}, 0, 0}},     // the terminal is the screen
+      {{81, 26}, {{81, 26}, 0, 0}},     // and its spare row and column
+      {{82, 27}, {{82, 26}, 1, 0}},     // centred: a spare column each side
+      {{200, 60}, {{82, 26}, 17, 59}},  // the margin left out all round
+      {{400, 120}, {{82, 26}, 47, 159}},
+      {{81, 40}, {{81, 26}, 7, 0}},  // no spare column beyond the terminal's
+      {{120, 25}, {{82, 25}, 0, 19}},
+      {{79, 25}, {{79, 25}, 0, 0}},  // too small: all of it, for the request
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.terminal.columns) + "x" + std::to_string(c.terminal.rows));
+    EXPECT_EQ(ShiftedCursesFrame(c.terminal), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace host

@@ -16,6 +16,8 @@
 #include <string>
 #include <utility>
 
+#include "host/terminal/cursor_shift.h"
+#include "host/terminal/shifted_curses_output.h"
 #include "host/terminal/terminal_capabilities.h"
 #include "host/terminal/terminal_growth.h"
 #include "host/terminal/terminal_query.h"
@@ -87,41 +89,67 @@ std::string TooLargeReason(TerminalSize reported, TerminalSize size) {
          (from_variables ? "set COLUMNS and LINES to its size" : "make it smaller");
 }
 
-// LINES and COLUMNS set to a size for as long as it lives, then as they were.
-class EnvironmentSize {
+// Environment variables set for as long as it lives, then as they were: ncurses reads its
+// size (LINES, COLUMNS) and whether to move by tabs (NCURSES_NO_HARD_TABS) from them.
+class ScopedVariables {
  public:
-  explicit EnvironmentSize(TerminalSize size) {
-    Set("LINES", size.rows, lines_);
-    Set("COLUMNS", size.columns, columns_);
-  }
-  ~EnvironmentSize() {
-    Restore("LINES", lines_);
-    Restore("COLUMNS", columns_);
-  }
-  EnvironmentSize(const EnvironmentSize&) = delete;
-  EnvironmentSize& operator=(const EnvironmentSize&) = delete;
-
- private:
-  static void Set(const char* name, int value, std::optional<std::string>& saved) {
-    if (const char* old = std::getenv(name)) saved = old;
-    setenv(name, std::to_string(value).c_str(), 1);
-  }
-  static void Restore(const char* name, const std::optional<std::string>& saved) {
-    if (saved) {
-      setenv(name, saved->c_str(), 1);
-    } else {
-      unsetenv(name);
+  ScopedVariables() = default;
+  ~ScopedVariables() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) {
+        setenv(it->first, it->second->c_str(), 1);
+      } else {
+        unsetenv(it->first);
+      }
     }
   }
-  std::optional<std::string> lines_;
-  std::optional<std::string> columns_;
+  ScopedVariables(const ScopedVariables&) = delete;
+  ScopedVariables& operator=(const ScopedVariables&) = delete;
+
+  void Set(const char* name, const std::string& value) {
+    const char* old = std::getenv(name);
+    saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+    setenv(name, value.c_str(), 1);
+  }
+  void SetSize(TerminalSize size) {
+    Set("LINES", std::to_string(size.rows));
+    Set("COLUMNS", std::to_string(size.columns));
+  }
+
+ private:
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
+
+// newterm of `type` writing to `output`, made the current screen, or nullptr when the entry
+// is not there. Newer terminals that call themselves "xterm-..." (kitty, Ghostty) often have
+// no entry on a machine reached over SSH; they all understand xterm's, and `note` says so.
+SCREEN* NewScreen(const char* type, FILE* output, FILE* input, std::string& note) {
+  note.clear();
+  SCREEN* screen = newterm(type, output, input);
+  if (screen == nullptr && IsXtermVariant(type)) {
+    screen = newterm(kXtermStandIn, output, input);
+    if (screen != nullptr) {
+      note = std::string("TERM=") + type + " has no terminfo entry here; the screen was drawn as " +
+             kXtermStandIn + " (installing the terminal's entry makes this note go)";
+    }
+  }
+  if (screen != nullptr) set_term(screen);
+  return screen;
+}
+
+// The moves of the terminal's entry that place the cursor absolutely.
+CursorMoves EntryMoves() {
+  return {TerminfoString("cup"), TerminfoString("home"), TerminfoString("cr"),
+          TerminfoString("hpa"), TerminfoString("vpa"),  TerminfoString("csr"),
+          TerminfoString("nel"), TerminfoString("ll"),   TerminfoString("mrcup")};
+}
 
 }  // namespace
 
 struct TerminalHost::Curses {
   FILE* input = nullptr;
-  FILE* output = nullptr;
+  FILE* output = nullptr;                        // the terminal, when ncurses writes to it itself
+  std::unique_ptr<ShiftedCursesOutput> shifted;  // else ncurses's output, moved
   SCREEN* screen = nullptr;
 };
 
@@ -146,8 +174,8 @@ bool TerminalHost::Start(std::string& error) {
     return false;
   }
   const TerminalSize reported = ReportedSize(options_.output_fd);
-  if (const TerminalSize size = KnownSize(reported, std::getenv("COLUMNS"), std::getenv("LINES"));
-      TooLarge(size)) {
+  const TerminalSize size = KnownSize(reported, std::getenv("COLUMNS"), std::getenv("LINES"));
+  if (TooLarge(size)) {
     error = TooLargeReason(reported, size);
     return false;
   }
@@ -156,24 +184,7 @@ bool TerminalHost::Start(std::string& error) {
   curses_ = std::make_unique<Curses>();
   // Close-on-exec: a printer command must not get the terminal.
   curses_->input = fdopen(fcntl(options_.input_fd, F_DUPFD_CLOEXEC, 0), "r");
-  curses_->output = fdopen(fcntl(options_.output_fd, F_DUPFD_CLOEXEC, 0), "w");
-  if (curses_->input != nullptr && curses_->output != nullptr) {
-    // ncurses takes its size from LINES and COLUMNS where they are set: it is told only of
-    // the part of the terminal it draws on, and allocates no more.
-    const TerminalSize size = KnownSize(reported, std::getenv("COLUMNS"), std::getenv("LINES"));
-    const EnvironmentSize for_curses(CursesArea(size));
-    curses_->screen = newterm(type, curses_->output, curses_->input);
-    // Newer terminals that call themselves "xterm-..." (kitty, Ghostty) often have no entry
-    // on a machine reached over SSH; they all understand xterm's.
-    if (curses_->screen == nullptr && IsXtermVariant(type)) {
-      curses_->screen = newterm(kXtermStandIn, curses_->output, curses_->input);
-      if (curses_->screen != nullptr) {
-        start_note_ = std::string("TERM=") + type +
-                      " has no terminfo entry here; the screen was drawn as " + kXtermStandIn +
-                      " (installing the terminal's entry makes this note go)";
-      }
-    }
-  }
+  if (curses_->input != nullptr) OpenCurses(type, size);
   if (curses_->screen == nullptr) {
     if (curses_->input != nullptr) std::fclose(curses_->input);
     if (curses_->output != nullptr) std::fclose(curses_->output);
@@ -185,7 +196,6 @@ bool TerminalHost::Start(std::string& error) {
             kXtermStandIn + ")";
     return false;
   }
-  set_term(curses_->screen);
   FitCurses(CurrentSize(options_.output_fd));
   // Without cursor addressing (TERM=dumb) the screen would come out as one run-on line.
   const char* cursor_address = tigetstr(const_cast<char*>("cup"));
@@ -194,7 +204,7 @@ bool TerminalHost::Start(std::string& error) {
     endwin();
     delscreen(curses_->screen);
     std::fclose(curses_->input);
-    std::fclose(curses_->output);
+    if (curses_->output != nullptr) std::fclose(curses_->output);
     curses_.reset();
     signals_.reset();
     tcsetattr(options_.input_fd, TCSADRAIN, &saved_modes_);
@@ -211,6 +221,16 @@ bool TerminalHost::Start(std::string& error) {
   nonl();
   typeahead(-1);
   leaveok(stdscr, FALSE);
+  if (curses_->shifted) {
+    // ncurses set the modes above on its pipe, not on the terminal.
+    termios modes{};
+    if (tcgetattr(options_.input_fd, &modes) == 0) {
+      modes = ProgramModes(modes);
+      tcsetattr(options_.input_fd, TCSADRAIN, &modes);
+    }
+  }
+  // What ncurses wrote to start goes before the questions, as it would without the pipe.
+  PassCursesOutput();
   AskTerminalWhatItShows();
   AskTerminalToGrowIfSmall();
 
@@ -248,18 +268,53 @@ bool TerminalHost::Start(std::string& error) {
   tcgetattr(options_.input_fd, &program_modes_);
   take_ = TerminfoString("smcup");
   PublishRelease();
+  PassCursesOutput();
   return true;
+}
+
+void TerminalHost::OpenCurses(const char* type, TerminalSize size) {
+  // Where the entry lets every move be shifted, ncurses is told of the PC's screen alone and
+  // writes through a pipe, so that it keeps, clears and compares none of the margin round
+  // the screen; else of the terminal's corner down to the screen, writing to the terminal.
+  curses_->shifted = ShiftedCursesOutput::Open(options_.output_fd);
+  if (curses_->shifted) {
+    const CursesFrame frame = ShiftedCursesFrame(size);
+    curses_->shifted->SetOrigin(frame.top_row, frame.left_column);
+    ScopedVariables variables;
+    variables.SetSize(frame.size);
+    // A tab goes to the terminal's tab stops, which the shift does not move.
+    variables.Set("NCURSES_NO_HARD_TABS", "1");
+    curses_->screen = NewScreen(type, curses_->shifted->file(), curses_->input, start_note_);
+    if (curses_->screen != nullptr && !CursorShiftMoves(EntryMoves())) {
+      delscreen(curses_->screen);
+      curses_->screen = nullptr;
+    }
+    if (curses_->screen == nullptr) curses_->shifted.reset();
+  }
+  if (curses_->screen != nullptr) return;
+  curses_->output = fdopen(fcntl(options_.output_fd, F_DUPFD_CLOEXEC, 0), "w");
+  if (curses_->output == nullptr) return;
+  ScopedVariables variables;
+  variables.SetSize(CursesArea(size));
+  curses_->screen = NewScreen(type, curses_->output, curses_->input, start_note_);
+}
+
+void TerminalHost::PassCursesOutput() {
+  if (!curses_) return;
+  if (curses_->output != nullptr) std::fflush(curses_->output);
+  if (curses_->shifted) curses_->shifted->PassOn();
 }
 
 void TerminalHost::FitCurses(TerminalSize size) {
   size_ = size;
-  const TerminalSize area = CursesArea(size);
-  if (area != TerminalSize{COLS, LINES}) resize_term(area.rows, area.columns);
+  frame_ = curses_->shifted ? ShiftedCursesFrame(size) : CursesFrame{CursesArea(size), 0, 0};
+  if (curses_->shifted) curses_->shifted->SetOrigin(frame_.top_row, frame_.left_column);
+  if (frame_.size != TerminalSize{COLS, LINES}) resize_term(frame_.size.rows, frame_.size.columns);
   if (!take_.empty() || !release_.empty()) PublishRelease();
 }
 
 std::string TerminalHost::WholeScrollRegion() const {
-  if (LINES == size_.rows) return {};
+  if (frame_.top_row == 0 && LINES == size_.rows) return {};
   const char* region = tigetstr(const_cast<char*>("csr"));
   // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's "not a string capability"
   if (region == nullptr || region == reinterpret_cast<const char*>(-1)) return {};
@@ -319,14 +374,17 @@ void TerminalHost::Close(const pc::TextVideo* last_screen) {
   open_ = false;
   if (picture_shown_) ErasePicture();
   // ncurses set the scrolling region to the rows it knows of: the shell gets all of them.
-  std::fflush(curses_->output);
   WriteToTerminal(WholeScrollRegion());
+  // What endwin writes ends with a carriage return after the alternate screen is left: for
+  // the shell's screen, not moved.
+  if (curses_->shifted) curses_->shifted->SetOrigin(0, 0);
   endwin();
+  PassCursesOutput();
   // Exactly the modes found at the start, whatever they were (raw included).
   tcsetattr(options_.input_fd, TCSADRAIN, &saved_modes_);
   delscreen(curses_->screen);
   std::fclose(curses_->input);
-  std::fclose(curses_->output);
+  if (curses_->output != nullptr) std::fclose(curses_->output);
   curses_.reset();
   signals_.reset();
   if (last_screen != nullptr) {
@@ -335,6 +393,8 @@ void TerminalHost::Close(const pc::TextVideo* last_screen) {
 }
 
 void TerminalHost::WriteToTerminal(const std::string& bytes) {
+  // ncurses's bytes first, in the order they were made.
+  PassCursesOutput();
   WriteAll(options_.output_fd, bytes);
 }
 
@@ -516,7 +576,7 @@ void TerminalHost::PrinterIdle() {
   if (!open_) return;
   WriteLastRow("");
   // The text screen may reach the last row: ncurses draws it again at the next refresh.
-  if (!picture_shown_ && LINES == size_.rows) wredrawln(stdscr, LINES - 1, 1);
+  if (!picture_shown_ && frame_.top_row + LINES == size_.rows) wredrawln(stdscr, LINES - 1, 1);
 }
 
 void TerminalHost::ShowPrinterNotice() {
@@ -572,6 +632,7 @@ void TerminalHost::Refresh(const pc::Machine& machine) {
     DrawText(machine.text, layout);
   }
   signals_->PublishLastScreen(LastScreenText(machine.text, colours_, charset_));
+  PassCursesOutput();
 }
 
 void TerminalHost::RingBells(const pc::TextVideo& text) {
@@ -622,14 +683,15 @@ void TerminalHost::ShowPicture(const pc::Framebuffer& framebuffer) {
     // Only the PC's screen holds text: ncurses blanks its cells alone.
     const ScreenLayout& layout = drawn_layout_;
     for (int row = 0; row < pc::TextVideo::kRows; ++row) {
-      mvhline(layout.top_row + row, layout.left_column, ' ', pc::TextVideo::kColumns);
+      mvhline(layout.top_row - frame_.top_row + row, layout.left_column - frame_.left_column, ' ',
+              pc::TextVideo::kColumns);
     }
     cells_stale_ = true;
   }
   // The output flushed before the picture's bytes go straight to the terminal.
   SetCursorVisible(false);
   refresh();
-  std::fflush(curses_->output);
+  PassCursesOutput();
   const std::string bytes = painter_->Paint(framebuffer, geometry);
   if (note_shown_ && painter_->note().empty()) WriteLastRow("");
   note_shown_ = false;
@@ -665,7 +727,7 @@ picture::TerminalGeometry TerminalHost::PictureGeometry() const {
 }
 
 void TerminalHost::FlushCursesForPlainAttributes() {
-  std::fflush(curses_->output);
+  PassCursesOutput();
   // Bytes written past ncurses that reset the attributes (SGR 0) leave the terminal in
   // attributes other than those ncurses believes it set last, and it would write its next
   // cells without setting them again (a text screen on a white background in mlterm). It is
@@ -745,16 +807,25 @@ void TerminalHost::DrawText(const pc::TextVideo& text, const ScreenLayout& layou
   const bool clear = full_redraw_ || request_shown_ || layout.top_row != drawn_layout_.top_row ||
                      layout.left_column != drawn_layout_.left_column;
   if (clear) {
+    // ncurses clears from its frame's corner on (ED from its home): the rows above the frame
+    // and the columns left of it are cleared here.
+    if (frame_.top_row != 0 || frame_.left_column != 0) {
+      FlushCursesForPlainAttributes();
+      WriteToTerminal(blank_attributes_ + "\x1b[2J");
+    }
     erase();
     clearok(curscr, TRUE);
   }
   const bool full = clear || cells_stale_;
+  // ncurses's row and column 0 are the terminal's at the frame's corner.
+  const int top_row = layout.top_row - frame_.top_row;
+  const int left_column = layout.left_column - frame_.left_column;
   for (int row = 0; row < pc::TextVideo::kRows; ++row) {
     for (int column = 0; column < pc::TextVideo::kColumns; ++column) {
       const std::size_t index = static_cast<std::size_t>(row * pc::TextVideo::kColumns + column);
       const pc::Cell& cell = text.at(row, column);
       if (!full && cell == drawn_[index]) continue;
-      PutCell(layout.top_row + row, layout.left_column + column, cell);
+      PutCell(top_row + row, left_column + column, cell);
       drawn_[index] = cell;
     }
   }
@@ -763,7 +834,7 @@ void TerminalHost::DrawText(const pc::TextVideo& text, const ScreenLayout& layou
       text.cursor_column() >= 0 && text.cursor_column() < pc::TextVideo::kColumns;
   const bool visible = cursor_on_screen && text.cursor_shape().visible();
   if (cursor_on_screen) {
-    move(layout.top_row + text.cursor_row(), layout.left_column + text.cursor_column());
+    move(top_row + text.cursor_row(), left_column + text.cursor_column());
   }
   SetCursorVisible(visible);
   wnoutrefresh(stdscr);

@@ -103,6 +103,10 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   // `timeout_ms` shortened to the moment a held-back Escape becomes a key.
   int TimeoutUntilKeyDeadline(std::uint64_t now_ms, int timeout_ms) const;
 
+  // Opens ncurses on the terminal of `size`, its output shifted where the entry allows.
+  void OpenCurses(const char* type, TerminalSize size);
+  // Whatever ncurses has written, sent on to the terminal.
+  void PassCursesOutput();
   // The terminal is `size`: ncurses is told of the part of it the screen is drawn on.
   void FitCurses(TerminalSize size);
   // The terminfo sequence that makes every row of the terminal the scrolling region, where
@@ -138,6 +142,7 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   bool open_ = false;
   std::string start_note_;
   TerminalSize size_;  // the whole terminal's; ncurses's COLS and LINES cover only a part
+  CursesFrame frame_;  // that part, and where it is
   termios program_modes_{};
   std::string release_;  // sgr0, op, oc, cnorm, rmcup: the terminal given back
   std::string take_;     // smcup: the terminal taken again after a stop

@@ -73,4 +73,15 @@ TerminalSize CursesArea(TerminalSize terminal) {
           std::min(terminal.rows, layout.top_row + kRows + 1)};
 }
 
+CursesFrame ShiftedCursesFrame(TerminalSize terminal) {
+  const ScreenLayout layout = LayOutScreen(terminal.columns, terminal.rows);
+  if (!layout.fits) return {terminal, 0, 0};
+  const int left_column = std::max(layout.left_column - 1, 0);
+  return {
+      {std::min(terminal.columns - left_column, layout.left_column - left_column + kColumns + 1),
+       std::min(terminal.rows - layout.top_row, kRows + 1)},
+      layout.top_row,
+      left_column};
+}
+
 }  // namespace host

@@ -45,4 +45,21 @@ TerminalSize WithinLargest(TerminalSize size);
 // would wrap).
 TerminalSize CursesArea(TerminalSize terminal);
 
+// Where the terminal library draws when its output is moved (CursorShift): it is told of a
+// terminal of `size`, whose top-left corner is (top_row, left_column) of the real one.
+struct CursesFrame {
+  TerminalSize size;
+  int top_row = 0;
+  int left_column = 0;
+  friend bool operator==(const CursesFrame&, const CursesFrame&) = default;
+};
+
+// The PC's screen with the spare row and column of CursesArea and a spare column left of it
+// (where the terminal has them): the library then knows nothing of the margin left of and
+// above the screen either. The spare cells are blank in the terminal's own colours, so that
+// the library clears to a line's ends, and to the screen's end, only in those (an erase it
+// believes ends at its edge goes on over the margin). All of a terminal the screen does not
+// fit.
+CursesFrame ShiftedCursesFrame(TerminalSize terminal);
+
 }  // namespace host
