@@ -28,8 +28,9 @@ std::vector<SymbolCell> AnnotatedSymbols::Cells(const pc::Framebuffer& framebuff
                                                 const std::array<std::uint32_t, 16>& palette,
                                                 int columns, int rows) {
   if (framebuffer.hints.empty()) return BlockCells(framebuffer, palette, columns, rows);
-  CopyWithoutHintedInk(framebuffer, without_hinted_ink_);
-  std::vector<SymbolCell> cells = BlockCells(without_hinted_ink_, palette, columns, rows);
+  const HintedInk ink(framebuffer);
+  ScaleLitPixelsInto(framebuffer, columns * kSubpixels, rows * kSubpixels, quarters_, &ink);
+  std::vector<SymbolCell> cells = ChooseSymbolCells(quarters_, columns, rows, palette);
   std::vector<std::uint8_t> line_cells(cells.size());
   for (std::size_t i = 0; i < cells.size(); ++i) line_cells[i] = cells[i].quarters != 0;
   const std::vector<OverlayCell> overlay = LayOutHints(

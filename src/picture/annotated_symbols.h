@@ -11,8 +11,8 @@ namespace picture {
 
 // The symbol cells of a picture of `columns` x `rows` cells in `palette`, its hinted texts and
 // marks written as characters (LayOutHints) and their ink left out of the blocks around them
-// (CopyWithoutHintedInk). A framebuffer without hints gives its plain blocks. It keeps its
-// working copy of the screen from one paint to the next.
+// (HintedInk). A framebuffer without hints gives its plain blocks. It keeps the memory of its
+// quarter pixels from one paint to the next.
 class AnnotatedSymbols {
  public:
   std::vector<SymbolCell> Cells(const pc::Framebuffer& framebuffer,
@@ -20,7 +20,7 @@ class AnnotatedSymbols {
                                 int rows);
 
  private:
-  pc::Framebuffer without_hinted_ink_;
+  std::vector<std::uint8_t> quarters_;  // 2 x 2 colour numbers a cell
 };
 
 }  // namespace picture

@@ -1,6 +1,7 @@
 #include "picture/hinted_ink.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -59,16 +60,19 @@ class Eraser {
     }
   }
 
-  // `copy` is of the original's size.
-  void EraseInto(pc::Framebuffer& copy) const {
+  // Sets the bit in `erased` (a bit a pixel, as in_box_) of each pixel to be cleared, and
+  // marks its row in `rows`.
+  void MarkErased(std::vector<std::uint64_t>& erased, std::vector<bool>& rows) const {
     for (const Box& box : boxes_) {
       for (int y = box.top; y <= box.bottom; ++y) {
         if (RunsOut(box.left - 1, y, -1, 0) || RunsOut(box.right + 1, y, 1, 0)) continue;
         const std::size_t row = Index(0, y);
         for (int x = box.left; x <= box.right; ++x) {
-          if (original_.pixels[row + static_cast<std::size_t>(x)] == 0) continue;
+          const std::size_t i = row + static_cast<std::size_t>(x);
+          if (original_.pixels[i] == 0) continue;
           if (RunsOut(x, box.top - 1, 0, -1) || RunsOut(x, box.bottom + 1, 0, 1)) continue;
-          copy.pixels[row + static_cast<std::size_t>(x)] = 0;
+          erased[i / 64] |= std::uint64_t{1} << (i % 64);
+          rows[static_cast<std::size_t>(y)] = true;
         }
       }
     }
@@ -107,17 +111,31 @@ class Eraser {
 
 }  // namespace
 
-void CopyWithoutHintedInk(const pc::Framebuffer& framebuffer, pc::Framebuffer& copy) {
-  copy.active = framebuffer.active;
-  copy.width = framebuffer.width;
-  copy.height = framebuffer.height;
-  copy.palette = framebuffer.palette;
-  copy.pixels.assign(framebuffer.pixels.begin(), framebuffer.pixels.end());
-  copy.hints.Clear();
+HintedInk::HintedInk(const pc::Framebuffer& framebuffer)
+    : width_(static_cast<std::size_t>(std::max(framebuffer.width, 0))),
+      erased_((framebuffer.pixels.size() + 63) / 64, 0),
+      rows_(static_cast<std::size_t>(std::max(framebuffer.height, 0)), false) {
   Eraser eraser(framebuffer);
   for (const pc::TextHint& text : framebuffer.hints.texts) eraser.Add(TextBox(text));
   for (const pc::MarkHint& mark : framebuffer.hints.marks) eraser.Add(MarkBox(mark));
-  eraser.EraseInto(copy);
+  eraser.MarkErased(erased_, rows_);
+}
+
+bool HintedInk::Changes(int y) const { return rows_[static_cast<std::size_t>(y)]; }
+
+void HintedInk::Apply(int y, std::uint8_t* row) const {
+  const std::size_t first = static_cast<std::size_t>(y) * width_;
+  for (std::size_t x = 0; x < width_;) {
+    const std::size_t i = first + x;
+    // The bits of this row left in the word of pixel i.
+    std::uint64_t bits = erased_[i / 64] >> (i % 64);
+    const std::size_t span = std::min(64 - i % 64, width_ - x);
+    if (span < 64) bits &= (std::uint64_t{1} << span) - 1;
+    for (; bits != 0; bits &= bits - 1) {
+      row[x + static_cast<std::size_t>(std::countr_zero(bits))] = 0;
+    }
+    x += span;
+  }
 }
 
 }  // namespace picture

@@ -319,8 +319,8 @@ void HintedPicture::Make(const pc::Framebuffer& framebuffer, int width, int heig
     return;
   }
 
-  CopyWithoutHintedInk(framebuffer, without_hinted_ink_);
-  ScaleLitPixelsInto(without_hinted_ink_, width, height, scaled_);
+  const HintedInk ink(framebuffer);
+  ScaleLitPixelsInto(framebuffer, width, height, scaled_, &ink);
   view_ = scaled_;
   LitPixels lines(scaled_, width, height);
   const Box picture{0, 0, width - 1, height - 1};

@@ -49,7 +49,6 @@ class HintedPicture {
   const std::vector<PlacedText>& texts() const { return texts_; }
 
  private:
-  pc::Framebuffer without_hinted_ink_;
   std::vector<std::uint8_t> scaled_;
   std::span<const std::uint8_t> view_;
   std::vector<PlacedText> texts_;

@@ -89,13 +89,15 @@ PicturePlacement PlacePicture(const TerminalGeometry& terminal, PictureLimit lim
   return placement;
 }
 
-LitRowScaler::LitRowScaler(const pc::Framebuffer& framebuffer, int width, int height)
+LitRowScaler::LitRowScaler(const pc::Framebuffer& framebuffer, int width, int height,
+                           const SourceRowPatch* patch)
     : framebuffer_(framebuffer),
       width_(static_cast<std::size_t>(std::max(width, 0))),
       columns_(SourceSpans(framebuffer.width, std::max(width, 0))),
       rows_(SourceSpans(framebuffer.height, std::max(height, 0))),
       one_per_column_(framebuffer.width <= width),
-      down_(static_cast<std::size_t>(framebuffer.width)) {
+      down_(static_cast<std::size_t>(framebuffer.width)),
+      patch_(patch) {
   if (!one_per_column_) {
     // Reducing across, the target pixel each source pixel falls in.
     owner_.resize(static_cast<std::size_t>(framebuffer.width));
@@ -141,9 +143,14 @@ bool LitRowScaler::RepeatsRowAbove(int y) const {
          rows_[static_cast<std::size_t>(y)].begin == rows_[static_cast<std::size_t>(y - 1)].begin;
 }
 
-const std::uint8_t* LitRowScaler::SourceRow(int source_y) const {
-  return framebuffer_.pixels.data() +
-         static_cast<std::size_t>(source_y) * static_cast<std::size_t>(framebuffer_.width);
+const std::uint8_t* LitRowScaler::SourceRow(int source_y) {
+  const std::uint8_t* row =
+      framebuffer_.pixels.data() +
+      static_cast<std::size_t>(source_y) * static_cast<std::size_t>(framebuffer_.width);
+  if (patch_ == nullptr || !patch_->Changes(source_y)) return row;
+  patched_.assign(row, row + framebuffer_.width);
+  patch_->Apply(source_y, patched_.data());
+  return patched_.data();
 }
 
 void LitRowScaler::ReduceAcross(const std::uint8_t* source, std::uint8_t* target) const {
@@ -203,7 +210,7 @@ void LitRowScaler::Row(int y, std::uint8_t* target) {
 }
 
 void ScaleLitPixelsInto(const pc::Framebuffer& framebuffer, int width, int height,
-                        std::vector<std::uint8_t>& out) {
+                        std::vector<std::uint8_t>& out, const SourceRowPatch* patch) {
   if (width <= 0 || height <= 0) {
     out.clear();
     return;
@@ -211,6 +218,10 @@ void ScaleLitPixelsInto(const pc::Framebuffer& framebuffer, int width, int heigh
   const std::size_t target_width = static_cast<std::size_t>(width);
   if (framebuffer.width == width && framebuffer.height == height) {
     out.assign(framebuffer.pixels.begin(), framebuffer.pixels.end());
+    for (int y = 0; patch != nullptr && y < height; ++y) {
+      if (patch->Changes(y))
+        patch->Apply(y, out.data() + static_cast<std::size_t>(y) * target_width);
+    }
     return;
   }
   out.resize(target_width * static_cast<std::size_t>(height));
@@ -220,7 +231,7 @@ void ScaleLitPixelsInto(const pc::Framebuffer& framebuffer, int width, int heigh
   }
   // A target row with the same source rows as the one above is a copy of it (the spans of a
   // reduction never overlap, so no source row is reduced twice).
-  LitRowScaler scaler(framebuffer, width, height);
+  LitRowScaler scaler(framebuffer, width, height, patch);
   for (int y = 0; y < height; ++y) {
     std::uint8_t* target = out.data() + static_cast<std::size_t>(y) * target_width;
     if (scaler.RepeatsRowAbove(y)) {

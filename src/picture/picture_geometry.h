@@ -62,14 +62,25 @@ struct PictureLimit {
 // nothing fits.
 PicturePlacement PlacePicture(const TerminalGeometry& terminal, PictureLimit limit = {});
 
+// A change made to some rows of the framebuffer before they are scaled, so that what is
+// scaled is the framebuffer as changed without a copy of it.
+class SourceRowPatch {
+ public:
+  virtual ~SourceRowPatch() = default;
+  // Whether row `y` is changed at all.
+  virtual bool Changes(int y) const = 0;
+  // Changes `row`, a copy of the framebuffer's row `y`.
+  virtual void Apply(int y, std::uint8_t* row) const = 0;
+};
+
 // The framebuffer's colour numbers (0 to 15) resampled to `width` x `height`, row by row.
 // Each target pixel takes the highest colour number of the source rectangle it covers, so
 // that a line one pixel thick (colour number 0 being the background) survives any reduction;
 // enlarging repeats pixels.
 std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int width, int height);
-// The same into `out`, whose memory is used again.
+// The same into `out`, whose memory is used again, of the framebuffer as `patch` changes it.
 void ScaleLitPixelsInto(const pc::Framebuffer& framebuffer, int width, int height,
-                        std::vector<std::uint8_t>& out);
+                        std::vector<std::uint8_t>& out, const SourceRowPatch* patch = nullptr);
 
 // The first source pixel and the one past the last that a target pixel covers, each way.
 struct PixelSpan {
@@ -82,8 +93,9 @@ struct PixelSpan {
 // (as enlarging gives) are equal to it.
 class LitRowScaler {
  public:
-  // `framebuffer` must not be empty and must outlive the scaler.
-  LitRowScaler(const pc::Framebuffer& framebuffer, int width, int height);
+  // `framebuffer` must not be empty and must outlive the scaler, as must `patch`.
+  LitRowScaler(const pc::Framebuffer& framebuffer, int width, int height,
+               const SourceRowPatch* patch = nullptr);
   bool RepeatsRowAbove(int y) const;
   // Writes target row `y`, `width` colour numbers, to `target`.
   void Row(int y, std::uint8_t* target);
@@ -97,7 +109,8 @@ class LitRowScaler {
   };
 
   void PlanCopies();
-  const std::uint8_t* SourceRow(int source_y) const;
+  // Row `source_y` as the patch leaves it, good until the next call.
+  const std::uint8_t* SourceRow(int source_y);
   void ReduceAcross(const std::uint8_t* source, std::uint8_t* target) const;
 
   const pc::Framebuffer& framebuffer_;
@@ -111,6 +124,8 @@ class LitRowScaler {
   std::vector<ColumnCopy> copies_;
   std::vector<std::size_t> merged_;
   std::vector<std::uint8_t> down_;  // the highest of each column over a row's source rows
+  const SourceRowPatch* patch_;
+  std::vector<std::uint8_t> patched_;  // a source row the patch changed
 };
 
 // The framebuffer's colour numbers at a size, as ScaleLitPixels gives them; the framebuffer's
