@@ -1,7 +1,6 @@
 #include "picture/hinted_ink.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -60,9 +59,9 @@ class Eraser {
     }
   }
 
-  // Sets the bit in `erased` (a bit a pixel, as in_box_) of each pixel to be cleared, and
-  // marks its row in `rows`.
-  void MarkErased(std::vector<std::uint64_t>& erased, std::vector<bool>& rows) const {
+  // Calls `erase(x, y)` for each pixel to be cleared (a pixel in two boxes maybe twice).
+  template <typename Erase>
+  void ForEachErased(Erase erase) const {
     for (const Box& box : boxes_) {
       for (int y = box.top; y <= box.bottom; ++y) {
         if (RunsOut(box.left - 1, y, -1, 0) || RunsOut(box.right + 1, y, 1, 0)) continue;
@@ -71,8 +70,7 @@ class Eraser {
           const std::size_t i = row + static_cast<std::size_t>(x);
           if (original_.pixels[i] == 0) continue;
           if (RunsOut(x, box.top - 1, 0, -1) || RunsOut(x, box.bottom + 1, 0, 1)) continue;
-          erased[i / 64] |= std::uint64_t{1} << (i % 64);
-          rows[static_cast<std::size_t>(y)] = true;
+          erase(x, y);
         }
       }
     }
@@ -112,30 +110,29 @@ class Eraser {
 }  // namespace
 
 HintedInk::HintedInk(const pc::Framebuffer& framebuffer)
-    : width_(static_cast<std::size_t>(std::max(framebuffer.width, 0))),
-      erased_((framebuffer.pixels.size() + 63) / 64, 0),
-      rows_(static_cast<std::size_t>(std::max(framebuffer.height, 0)), false) {
+    : row_begin_(static_cast<std::size_t>(std::max(framebuffer.height, 0)) + 1, 0) {
   Eraser eraser(framebuffer);
   for (const pc::TextHint& text : framebuffer.hints.texts) eraser.Add(TextBox(text));
   for (const pc::MarkHint& mark : framebuffer.hints.marks) eraser.Add(MarkBox(mark));
-  eraser.MarkErased(erased_, rows_);
+  struct Pixel {
+    int x;
+    int y;
+  };
+  std::vector<Pixel> erased;
+  eraser.ForEachErased([&erased](int x, int y) { erased.push_back({x, y}); });
+  // Put in order of rows by counting each row's.
+  for (const Pixel& pixel : erased) ++row_begin_[static_cast<std::size_t>(pixel.y) + 1];
+  for (std::size_t y = 1; y < row_begin_.size(); ++y) row_begin_[y] += row_begin_[y - 1];
+  columns_.resize(erased.size());
+  std::vector<std::uint32_t> next(row_begin_.begin(), row_begin_.end() - 1);
+  for (const Pixel& pixel : erased) {
+    columns_[next[static_cast<std::size_t>(pixel.y)]++] = static_cast<std::uint32_t>(pixel.x);
+  }
 }
 
-bool HintedInk::Changes(int y) const { return rows_[static_cast<std::size_t>(y)]; }
-
-void HintedInk::Apply(int y, std::uint8_t* row) const {
-  const std::size_t first = static_cast<std::size_t>(y) * width_;
-  for (std::size_t x = 0; x < width_;) {
-    const std::size_t i = first + x;
-    // The bits of this row left in the word of pixel i.
-    std::uint64_t bits = erased_[i / 64] >> (i % 64);
-    const std::size_t span = std::min(64 - i % 64, width_ - x);
-    if (span < 64) bits &= (std::uint64_t{1} << span) - 1;
-    for (; bits != 0; bits &= bits - 1) {
-      row[x + static_cast<std::size_t>(std::countr_zero(bits))] = 0;
-    }
-    x += span;
-  }
+std::span<const std::uint32_t> HintedInk::Columns(int y) const {
+  const auto row = static_cast<std::size_t>(y);
+  return std::span(columns_).subspan(row_begin_[row], row_begin_[row + 1] - row_begin_[row]);
 }
 
 }  // namespace picture

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "pc/framebuffer.h"
@@ -13,20 +13,18 @@ namespace picture {
 // again: every lit pixel inside a hint's box goes unless a line runs through it, that is,
 // unless its row or its column runs on lit out of the box, through other hints' boxes if need
 // be, to a pixel that no hint's box holds. So an axis under a row of marks stays whole while
-// the marks' strokes go. As a patch of the rows it touches, so that the picture is scaled
+// the marks' strokes go. As the pixels scaling leaves out, so that the picture is scaled
 // from the framebuffer without a copy of it.
-class HintedInk final : public SourceRowPatch {
+class HintedInk final : public LeftOutPixels {
  public:
   explicit HintedInk(const pc::Framebuffer& framebuffer);
 
-  bool Changes(int y) const override;
-  void Apply(int y, std::uint8_t* row) const override;
-  std::size_t width() const { return width_; }
+  std::span<const std::uint32_t> Columns(int y) const override;
 
  private:
-  std::size_t width_;
-  std::vector<std::uint64_t> erased_;  // a bit a pixel, row by row: ink to clear
-  std::vector<bool> rows_;             // whether a row has any
+  // The columns of the ink to clear, row by row; row y's from row_begin_[y] to row_begin_[y + 1].
+  std::vector<std::uint32_t> columns_;
+  std::vector<std::uint32_t> row_begin_;
 };
 
 }  // namespace picture

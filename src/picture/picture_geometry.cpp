@@ -23,6 +23,9 @@ std::vector<PixelSpan> SourceSpans(int source_size, int target_size) {
 }
 
 constexpr std::size_t kWordBytes = 8;
+// Rows are copied in runs where the runs and the target pixels of more than one source pixel
+// come to at most one for this many target pixels.
+constexpr std::size_t kShortestRunsOnAverage = 16;
 constexpr std::uint64_t kHighBits = 0x8080808080808080;
 
 std::uint64_t LoadWord(const std::uint8_t* bytes) {
@@ -90,14 +93,14 @@ PicturePlacement PlacePicture(const TerminalGeometry& terminal, PictureLimit lim
 }
 
 LitRowScaler::LitRowScaler(const pc::Framebuffer& framebuffer, int width, int height,
-                           const SourceRowPatch* patch)
+                           const LeftOutPixels* left_out)
     : framebuffer_(framebuffer),
       width_(static_cast<std::size_t>(std::max(width, 0))),
       columns_(SourceSpans(framebuffer.width, std::max(width, 0))),
       rows_(SourceSpans(framebuffer.height, std::max(height, 0))),
       one_per_column_(framebuffer.width <= width),
       down_(static_cast<std::size_t>(framebuffer.width)),
-      patch_(patch) {
+      left_out_(left_out) {
   if (!one_per_column_) {
     // Reducing across, the target pixel each source pixel falls in.
     owner_.resize(static_cast<std::size_t>(framebuffer.width));
@@ -131,9 +134,10 @@ void LitRowScaler::PlanCopies() {
       copies.push_back({x, source, 1});
     }
   }
-  // Worth it where most target pixels have a source pixel of their own (a reduction by a few
-  // per cent, as a picture a little smaller than the framebuffer gets).
-  if (merged.size() * 4 > width_) return;
+  // Worth it where the runs are long (a reduction by a few per cent, as a picture a little
+  // smaller than the framebuffer gets): a row of short runs is quicker passed over a word of
+  // background at a time.
+  if ((copies.size() + merged.size()) * kShortestRunsOnAverage > width_) return;
   copies_ = std::move(copies);
   merged_ = std::move(merged);
 }
@@ -147,10 +151,30 @@ const std::uint8_t* LitRowScaler::SourceRow(int source_y) {
   const std::uint8_t* row =
       framebuffer_.pixels.data() +
       static_cast<std::size_t>(source_y) * static_cast<std::size_t>(framebuffer_.width);
-  if (patch_ == nullptr || !patch_->Changes(source_y)) return row;
-  patched_.assign(row, row + framebuffer_.width);
-  patch_->Apply(source_y, patched_.data());
-  return patched_.data();
+  if (left_out_ == nullptr) return row;
+  const std::span<const std::uint32_t> columns = left_out_->Columns(source_y);
+  if (columns.empty()) return row;
+  cleared_.assign(row, row + framebuffer_.width);
+  for (const std::uint32_t x : columns) cleared_[x] = 0;
+  return cleared_.data();
+}
+
+void LitRowScaler::RaiseToRow(int source_y) {
+  const std::uint8_t* row =
+      framebuffer_.pixels.data() +
+      static_cast<std::size_t>(source_y) * static_cast<std::size_t>(framebuffer_.width);
+  const std::size_t source_width = static_cast<std::size_t>(framebuffer_.width);
+  if (left_out_ == nullptr) {
+    RaiseRow(down_.data(), row, source_width);
+    return;
+  }
+  // Raised by the whole row, then the columns left out put back as they were: the highest
+  // of the other rows (a left-out pixel counts as background, which raises nothing).
+  const std::span<const std::uint32_t> columns = left_out_->Columns(source_y);
+  kept_.clear();
+  for (const std::uint32_t x : columns) kept_.push_back(down_[x]);
+  RaiseRow(down_.data(), row, source_width);
+  for (std::size_t i = 0; i < columns.size(); ++i) down_[columns[i]] = kept_[i];
 }
 
 void LitRowScaler::ReduceAcross(const std::uint8_t* source, std::uint8_t* target) const {
@@ -203,14 +227,12 @@ void LitRowScaler::Row(int y, std::uint8_t* target) {
   // across once.
   const std::size_t source_width = static_cast<std::size_t>(framebuffer_.width);
   std::copy_n(SourceRow(span.begin), source_width, down_.data());
-  for (int source_y = span.begin + 1; source_y < span.end; ++source_y) {
-    RaiseRow(down_.data(), SourceRow(source_y), source_width);
-  }
+  for (int source_y = span.begin + 1; source_y < span.end; ++source_y) RaiseToRow(source_y);
   ReduceAcross(down_.data(), target);
 }
 
 void ScaleLitPixelsInto(const pc::Framebuffer& framebuffer, int width, int height,
-                        std::vector<std::uint8_t>& out, const SourceRowPatch* patch) {
+                        std::vector<std::uint8_t>& out, const LeftOutPixels* left_out) {
   if (width <= 0 || height <= 0) {
     out.clear();
     return;
@@ -218,9 +240,9 @@ void ScaleLitPixelsInto(const pc::Framebuffer& framebuffer, int width, int heigh
   const std::size_t target_width = static_cast<std::size_t>(width);
   if (framebuffer.width == width && framebuffer.height == height) {
     out.assign(framebuffer.pixels.begin(), framebuffer.pixels.end());
-    for (int y = 0; patch != nullptr && y < height; ++y) {
-      if (patch->Changes(y))
-        patch->Apply(y, out.data() + static_cast<std::size_t>(y) * target_width);
+    for (int y = 0; left_out != nullptr && y < height; ++y) {
+      std::uint8_t* row = out.data() + static_cast<std::size_t>(y) * target_width;
+      for (const std::uint32_t x : left_out->Columns(y)) row[x] = 0;
     }
     return;
   }
@@ -231,7 +253,7 @@ void ScaleLitPixelsInto(const pc::Framebuffer& framebuffer, int width, int heigh
   }
   // A target row with the same source rows as the one above is a copy of it (the spans of a
   // reduction never overlap, so no source row is reduced twice).
-  LitRowScaler scaler(framebuffer, width, height, patch);
+  LitRowScaler scaler(framebuffer, width, height, left_out);
   for (int y = 0; y < height; ++y) {
     std::uint8_t* target = out.data() + static_cast<std::size_t>(y) * target_width;
     if (scaler.RepeatsRowAbove(y)) {

@@ -62,15 +62,13 @@ struct PictureLimit {
 // nothing fits.
 PicturePlacement PlacePicture(const TerminalGeometry& terminal, PictureLimit limit = {});
 
-// A change made to some rows of the framebuffer before they are scaled, so that what is
-// scaled is the framebuffer as changed without a copy of it.
-class SourceRowPatch {
+// Pixels of the framebuffer that scaling takes as background, so that it scales the
+// framebuffer as if they were cleared, without a copy of it.
+class LeftOutPixels {
  public:
-  virtual ~SourceRowPatch() = default;
-  // Whether row `y` is changed at all.
-  virtual bool Changes(int y) const = 0;
-  // Changes `row`, a copy of the framebuffer's row `y`.
-  virtual void Apply(int y, std::uint8_t* row) const = 0;
+  virtual ~LeftOutPixels() = default;
+  // The columns of row `y` left out, in any order.
+  virtual std::span<const std::uint32_t> Columns(int y) const = 0;
 };
 
 // The framebuffer's colour numbers (0 to 15) resampled to `width` x `height`, row by row.
@@ -78,9 +76,10 @@ class SourceRowPatch {
 // that a line one pixel thick (colour number 0 being the background) survives any reduction;
 // enlarging repeats pixels.
 std::vector<std::uint8_t> ScaleLitPixels(const pc::Framebuffer& framebuffer, int width, int height);
-// The same into `out`, whose memory is used again, of the framebuffer as `patch` changes it.
+// The same into `out`, whose memory is used again, with the `left_out` pixels taken as
+// background.
 void ScaleLitPixelsInto(const pc::Framebuffer& framebuffer, int width, int height,
-                        std::vector<std::uint8_t>& out, const SourceRowPatch* patch = nullptr);
+                        std::vector<std::uint8_t>& out, const LeftOutPixels* left_out = nullptr);
 
 // The first source pixel and the one past the last that a target pixel covers, each way.
 struct PixelSpan {
@@ -93,9 +92,9 @@ struct PixelSpan {
 // (as enlarging gives) are equal to it.
 class LitRowScaler {
  public:
-  // `framebuffer` must not be empty and must outlive the scaler, as must `patch`.
+  // `framebuffer` must not be empty and must outlive the scaler, as must `left_out`.
   LitRowScaler(const pc::Framebuffer& framebuffer, int width, int height,
-               const SourceRowPatch* patch = nullptr);
+               const LeftOutPixels* left_out = nullptr);
   bool RepeatsRowAbove(int y) const;
   // Writes target row `y`, `width` colour numbers, to `target`.
   void Row(int y, std::uint8_t* target);
@@ -109,8 +108,10 @@ class LitRowScaler {
   };
 
   void PlanCopies();
-  // Row `source_y` as the patch leaves it, good until the next call.
+  // Row `source_y` without its pixels left out, good until the next call.
   const std::uint8_t* SourceRow(int source_y);
+  // Raises down_ to row `source_y`, its pixels left out taking no part.
+  void RaiseToRow(int source_y);
   void ReduceAcross(const std::uint8_t* source, std::uint8_t* target) const;
 
   const pc::Framebuffer& framebuffer_;
@@ -124,8 +125,9 @@ class LitRowScaler {
   std::vector<ColumnCopy> copies_;
   std::vector<std::size_t> merged_;
   std::vector<std::uint8_t> down_;  // the highest of each column over a row's source rows
-  const SourceRowPatch* patch_;
-  std::vector<std::uint8_t> patched_;  // a source row the patch changed
+  const LeftOutPixels* left_out_;
+  std::vector<std::uint8_t> cleared_;  // a source row with its pixels left out cleared
+  std::vector<std::uint8_t> kept_;     // down_ where a row raising it has pixels left out
 };
 
 // The framebuffer's colour numbers at a size, as ScaleLitPixels gives them; the framebuffer's

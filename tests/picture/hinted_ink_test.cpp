@@ -34,14 +34,12 @@ Rows ToRows(const pc::Framebuffer& framebuffer) {
   return rows;
 }
 
-// The framebuffer with each row the hinted ink changes patched.
+// The framebuffer with the hinted ink's pixels cleared.
 pc::Framebuffer WithoutHintedInk(const pc::Framebuffer& framebuffer) {
   pc::Framebuffer copy = framebuffer;
   const HintedInk ink(framebuffer);
   for (int y = 0; y < copy.height; ++y) {
-    if (ink.Changes(y)) {
-      ink.Apply(y, copy.pixels.data() + static_cast<std::size_t>(y) * ink.width());
-    }
+    for (const std::uint32_t x : ink.Columns(y)) copy.set(static_cast<int>(x), y, 0);
   }
   return copy;
 }
