@@ -76,6 +76,12 @@ log "unpacked into $root: $(grep -c . <<<"$listed") paths, the expected ones amo
 grep -q 'NEEDED.*libstdc++' <<<"$(readelf -d "$root/usr/bin/kelvoran-plot")" ||
   fail "kelvoran-plot does not load the shared C++ run-time"
 dpkg-deb -f "$deb" Depends | grep -q 'libstdc++6' || fail "the package does not depend on libstdc++6"
+# libcups is loaded at run time, for the print queues: the package names it, the program's
+# start does not need it.
+dpkg-deb -f "$deb" Depends | grep -q 'libcups2' || fail "the package does not depend on libcups2"
+if grep -q 'NEEDED.*libcups' <<<"$(readelf -d "$root/usr/bin/kelvoran-plot")"; then
+  fail "kelvoran-plot needs libcups to start"
+fi
 
 # Hardened as a distribution builds: position-independent, relocations read-only and bound at
 # start, fortified calls in use.

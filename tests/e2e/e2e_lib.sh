@@ -24,7 +24,31 @@ cleanup() {
   rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$SOCKET"
   [ -n "${KEEP_WORK:-}" ] || rm -rf "$WORK"
 }
-trap cleanup EXIT
+# What a test starts in the background (listeners, servers) goes in PIDS, stopped at exit.
+PIDS=()
+stop_all() {
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null; done
+  cleanup
+}
+trap stop_all EXIT
+
+# mute_print_server SOCKET [MARK]: a print server on the Unix socket SOCKET that takes every
+# connection and then says nothing (MARK, when given, is made at the first one). Only in the
+# background (it becomes the server), its pid put in PIDS.
+mute_print_server() {
+  exec python3 -c '
+import socket, sys
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(8)
+held = []
+while True:
+    held.append(server.accept()[0])
+    if sys.argv[2]:
+        open(sys.argv[2], "w").close()
+' "$1" "${2:-}"
+}
 
 fail() {
   echo "FAIL: $*"

@@ -201,15 +201,7 @@ piped missing KELVORAN_LPT1=lp:office
 expect_refusal missing 160 "kelvoran-plot: printer: lp:office: the queue does not exist; printers here: a4, letter"
 # A server that takes the connection and then says nothing: the look-up at start-up and the
 # print each wait for the time-out, then the print ends with 160.
-python3 -c '
-import socket, sys
-server = socket.socket(socket.AF_UNIX)
-server.bind(sys.argv[1])
-server.listen(8)
-held = []
-while True:
-    held.append(server.accept()[0])
-' "$WORK/mute.sock" &
+mute_print_server "$WORK/mute.sock" &
 PIDS+=($!)
 wait_until 5 test -S "$WORK/mute.sock" || fail "no mute server"
 piped mute KELVORAN_LPT1=lp:a4 KELVORAN_LPT1_TIMEOUT=1 CUPS_SERVER="$WORK/mute.sock"

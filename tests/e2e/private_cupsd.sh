@@ -1,13 +1,6 @@
 # A private cupsd for the printing tests: a folder of $WORK, a Unix socket, no network, with
 # Debian's raw types (which let a stream no rule recognises through as raw). Sourced by the
-# *_e2e.sh scripts after e2e_lib.sh. Whatever the test starts goes in PIDS, stopped at exit.
-PIDS=()
-stop_all() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null; done
-  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null; done
-  cleanup
-}
-trap stop_all EXIT
+# *_e2e.sh scripts after e2e_lib.sh; cupsd goes in PIDS (e2e_lib.sh), stopped at exit.
 
 # start_private_cupsd: writes the configuration into $CUPS, starts cupsd and exports
 # CUPS_SERVER for lp, lpadmin, lpstat and the program; fails the test when it does not start.

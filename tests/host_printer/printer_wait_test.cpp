@@ -9,12 +9,16 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "host/headless/headless_host.h"
@@ -307,6 +311,79 @@ TEST_F(PrinterWaitTest, AMissingDeviceIsNeverMade) {
   setting.path = "/dev/null/lp0";  // can never be there
   EXPECT_FALSE(host::CheckPrinterPath(setting, error));
   EXPECT_EQ(error, "KELVORAN_LPT1=/dev/null/lp0: no such device");
+}
+
+// A print server that takes connections (the listening socket's backlog does) and never says a
+// word, named by CUPS_SERVER for the test's run.
+class MuteServer {
+ public:
+  explicit MuteServer(const fs::path& folder) : path_((folder / "mute.sock").string()) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
+    EXPECT_EQ(bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(listen(fd_, 8), 0);
+    if (const char* saved = std::getenv("CUPS_SERVER")) saved_ = saved;
+    ::setenv("CUPS_SERVER", path_.c_str(), 1);
+  }
+  ~MuteServer() {
+    if (saved_) {
+      ::setenv("CUPS_SERVER", saved_->c_str(), 1);
+    } else {
+      ::unsetenv("CUPS_SERVER");
+    }
+    close(fd_);
+  }
+  MuteServer(const MuteServer&) = delete;
+  MuteServer& operator=(const MuteServer&) = delete;
+
+ private:
+  std::string path_;
+  int fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  std::optional<std::string> saved_;
+};
+
+// KELVORAN_LPT1 unset, so that the first print asks the server for its default queue.
+host::PrinterSetting UnsetWithoutADevice() {
+  host::PrinterSetting setting;
+  setting.kind = host::PrinterSetting::Kind::kProbe;
+  setting.timeout_ms = 30'000;
+  return setting;
+}
+
+bool APrinterDeviceIsThere() { return fs::exists("/dev/usb/lp0") || fs::exists("/dev/lp0"); }
+
+// The default queue is asked for within the first print, so its wait is the print's: Ctrl-C
+// gives the print up there, and the question's child goes with it (the process guard sees to
+// that).
+TEST_F(PrinterWaitTest, CtrlCWhileTheServerIsAskedForItsDefaultQueueGivesThePrintUp) {
+  if (APrinterDeviceIsThere()) GTEST_SKIP() << "a printer device is there to print on";
+  const MuteServer server(directory);
+  pc::VirtualClock clock;
+  host::HeadlessHost headless(clock);
+  headless.GiveUpPrint();
+  const auto port = host::MakePrinterPort(UnsetWithoutADevice(), headless);
+  EXPECT_EQ(EndStatusOf([&] { port->PrintByte(0, 'A'); }), 255);
+  EXPECT_EQ(headless.keys_left(), 0u) << "the question's wait did not go through the host";
+  EXPECT_EQ(port->FailureReason(),
+            "the print was given up (Ctrl-C) while the print server was asked for its default "
+            "queue; nothing of it reached a print queue");
+}
+
+// Left alone, the question ends at its bound on the host's clock (here a virtual one, so at
+// once) as "no default queue", and any notice of the wait is taken off the screen.
+TEST_F(PrinterWaitTest, AServerThatSaysNothingIsNoDefaultQueueAtTheLookUpsBound) {
+  if (APrinterDeviceIsThere()) GTEST_SKIP() << "a printer device is there to print on";
+  const MuteServer server(directory);
+  VirtualWaiter waiter;
+  const auto port = host::MakePrinterPort(UnsetWithoutADevice(), waiter);
+  EXPECT_EQ(port->PrintByte(0, 'A'), pc::printer_status::kIoError);
+  EXPECT_EQ(waiter.clock.NowMs(), 5000u) << "the look-up waits at most 5 s of the 30 s time-out";
+  EXPECT_GE(waiter.idles, 1);
+  EXPECT_EQ(port->FailureReason(),
+            "no printer device could be opened (/dev/usb/lp0, /dev/lp0) and there is no default "
+            "print queue; printers here: none; set KELVORAN_LPT1 to lp:QUEUE, a file, |command or "
+            "tcp:HOST:PORT");
 }
 
 }  // namespace

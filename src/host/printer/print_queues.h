@@ -2,23 +2,31 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "host/printer/printer_waiter.h"
 
 namespace host {
 
 // The print queues of the CUPS server this machine prints to (CUPS_SERVER, the client
 // configuration, else the local cupsd). Every call gives up when the server has said nothing
-// for `timeout_ms`; those made while printing run in a child process, so that Ctrl-C can
-// stop them too.
+// for `timeout_ms`, and speaks to the server from a child process, which can be killed: libcups
+// goes on waiting for a server that accepts a connection and then says nothing.
+//
+// libcups is loaded only when it is needed (host/printer/cups_library.h). A child that finds
+// it not yet loaded loads it for itself, so that a single question (is a file's name a
+// queue's?) leaves the program's own process without it; a queue route loads it here first,
+// once for all its children. Without the library every look-up answers as if there were no
+// server.
+
+// Loads libcups into this process if it is not yet: empty when it is there, else why not.
+std::string LoadPrintServerLibrary();
 
 // The queues' names, in the server's order; none when there is no server.
 std::vector<std::string> QueueNames(std::uint32_t timeout_ms);
 // "office, a4" or "none", for messages.
 std::string QueueList(std::uint32_t timeout_ms);
-// The default destination (lpoptions, LPDEST, PRINTER or the server's), if there is one.
-std::optional<std::string> DefaultQueue(std::uint32_t timeout_ms);
 
 // A queue as it is at start-up: whether it takes jobs is asked at each job.
 struct QueueFacts {
@@ -30,6 +38,18 @@ struct QueueFacts {
   std::string media;
 };
 QueueFacts LookUpQueue(const std::string& name, std::uint32_t timeout_ms);
+
+// The default destination (lpoptions, LPDEST, PRINTER or the server's) and what is known of
+// it, in one question whose wait goes through `waiter`: the user may give it up there.
+struct DefaultQueueFacts {
+  bool given_up = false;
+  // Empty when there is no default queue, or no server.
+  std::string queue;
+  QueueFacts facts;
+  // With no default queue: the queues there are, as QueueList gives them.
+  std::string queue_list = "none";
+};
+DefaultQueueFacts LookUpDefaultQueue(PrinterWaiter& waiter, std::uint32_t timeout_ms);
 
 // Prints the PDF that `fd` holds (read from its start) on `queue` as one job titled `title`.
 // `created` is told the job's number as soon as the server has made it. Answers an empty

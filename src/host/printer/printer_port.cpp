@@ -15,6 +15,7 @@
 #include "host/printer/printer_buffered_port.h"
 #include "host/printer/printer_probe.h"
 #include "host/printer/printer_sink.h"
+#include "pc/program_end.h"
 
 namespace host {
 
@@ -41,6 +42,47 @@ std::uint32_t StartUpLookUpMs(const PrinterSetting& setting) {
   return std::min(setting.timeout_ms, kLongestStartUpLookUpMs);
 }
 
+// A print the user gave up (Ctrl-C) while the print server was asked where it should go: the
+// run ends at its first byte, as it does when a print is given up at any of its waits.
+class GivenUpPort final : public pc::ParallelPort {
+ public:
+  std::uint8_t PrintByte(std::uint8_t, std::uint8_t) override {
+    throw pc::ProgramEnd(pc::kCtrlBreakStatus, "");
+  }
+  std::string FailureReason() const override {
+    return "the print was given up (Ctrl-C) while the print server was asked for its default "
+           "queue; nothing of it reached a print queue";
+  }
+};
+
+// What the user is told when a default queue was wanted and there is none (then the queues
+// there are, then `hint`), or when libcups cannot be loaded (then why not).
+struct NoDefaultWords {
+  std::string no_default;
+  std::string hint;
+  std::string no_library;
+};
+
+// The port of the print server's default queue, asked for now, the wait through `asking`.
+// The port's own waits go through `printing`.
+std::unique_ptr<pc::ParallelPort> DefaultQueuePort(const PrinterSetting& setting,
+                                                   PrinterWaiter& printing, PrinterWaiter& asking,
+                                                   const NoDefaultWords& words) {
+  // Loaded here, once for every child that speaks to the server.
+  if (const std::string missing = LoadPrintServerLibrary(); !missing.empty()) {
+    return std::make_unique<pc::NoPrinter>(words.no_library + missing);
+  }
+  const DefaultQueueFacts found = LookUpDefaultQueue(asking, StartUpLookUpMs(setting));
+  asking.PrinterIdle();
+  if (found.given_up) return std::make_unique<GivenUpPort>();
+  if (found.queue.empty()) {
+    return std::make_unique<pc::NoPrinter>(
+        words.no_default + "; printers here: " + found.queue_list + "; " + words.hint);
+  }
+  return std::make_unique<BufferedPrinterPort>(MakeQueueSink(found.queue, found.facts), printing,
+                                               setting.timeout_ms);
+}
+
 }  // namespace
 
 std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting,
@@ -56,31 +98,29 @@ std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting,
       return port(MakeCommandSink(setting.command));
     case Kind::kTcp:
       return port(MakeTcpSink(setting.host, setting.port));
-    case Kind::kQueue:
+    case Kind::kQueue: {
       if (!setting.queue.empty())
         return port(MakeQueueSink(setting.queue, StartUpLookUpMs(setting)));
-      if (const std::optional<std::string> queue = DefaultQueue(StartUpLookUpMs(setting))) {
-        return port(MakeQueueSink(*queue, StartUpLookUpMs(setting)));
-      }
-      return std::make_unique<pc::NoPrinter>(
-          "lp: there is no default print queue; printers here: " +
-          QueueList(StartUpLookUpMs(setting)) + "; set KELVORAN_LPT1=lp:QUEUE to print on one");
+      // Before the first screen: nothing to give up yet, and no notice of a print to show.
+      PlainPrinterWaiter before_the_screen;
+      return DefaultQueuePort(setting, waiter, before_the_screen,
+                              {"lp: there is no default print queue",
+                               "set KELVORAN_LPT1=lp:QUEUE to print on one", "lp: "});
+    }
     case Kind::kProbe:
       if (const std::optional<std::string> device = ProbePrinterDevice(kPrinterDevices)) {
         return port(MakeFileSink(*device));
       }
-      // The setting is kept by value: the port outlives the settings it was made from.
-      return std::make_unique<FirstPrintPort>([setting,
-                                               &waiter]() -> std::unique_ptr<pc::ParallelPort> {
-        if (const std::optional<std::string> queue = DefaultQueue(StartUpLookUpMs(setting))) {
-          return std::make_unique<BufferedPrinterPort>(
-              MakeQueueSink(*queue, StartUpLookUpMs(setting)), waiter, setting.timeout_ms);
-        }
-        return std::make_unique<pc::NoPrinter>(
-            "no printer device could be opened (/dev/usb/lp0, /dev/lp0) and there is no default "
-            "print queue; printers here: " +
-            QueueList(StartUpLookUpMs(setting)) +
-            "; set KELVORAN_LPT1 to lp:QUEUE, a file, |command or tcp:HOST:PORT");
+      // The setting is kept by value: the port outlives the settings it was made from. The
+      // question is part of the first print, so its wait is the print's: Ctrl-C gives it up.
+      return std::make_unique<FirstPrintPort>([setting, &waiter] {
+        return DefaultQueuePort(
+            setting, waiter, waiter,
+            {"no printer device could be opened (/dev/usb/lp0, /dev/lp0) and there is no "
+             "default print queue",
+             "set KELVORAN_LPT1 to lp:QUEUE, a file, |command or tcp:HOST:PORT",
+             "no printer device could be opened (/dev/usb/lp0, /dev/lp0), and no print queue "
+             "can be used: "});
       });
     case Kind::kNone:
       break;

@@ -30,8 +30,8 @@ constexpr int kDotsPerInch = 300;
 // once the server has made the job, then "ok" or "fail REASON").
 class QueueSink final : public PrinterSink {
  public:
-  QueueSink(std::string queue, QueueFacts facts, prn::Paper paper)
-      : queue_(std::move(queue)), facts_(std::move(facts)) {
+  QueueSink(std::string queue, QueueFacts facts, prn::Paper paper, std::string unusable)
+      : queue_(std::move(queue)), facts_(std::move(facts)), unusable_(std::move(unusable)) {
     options_.paper = paper;
     options_.dots_per_inch = kDotsPerInch;
   }
@@ -44,6 +44,7 @@ class QueueSink final : public PrinterSink {
   SinkResult Begin() override {
     StartCount();
     job_.clear();
+    if (!unusable_.empty()) return Failed(SinkResult::kFault, Name() + ": " + unusable_);
     // A server that did not answer at start-up is asked again by the job.
     if (facts_.answered && !facts_.exists) {
       return Failed(SinkResult::kFault, Name() + ": the queue does not exist; printers here: " +
@@ -199,6 +200,8 @@ class QueueSink final : public PrinterSink {
 
   std::string queue_;
   QueueFacts facts_;
+  // Why no job can be printed at all (libcups could not be loaded); empty when one can.
+  std::string unusable_;
   prn::RenderOptions options_;
   std::string title_ = "kelvoran-plot";
   std::vector<std::uint8_t> job_;
@@ -212,10 +215,17 @@ class QueueSink final : public PrinterSink {
 }  // namespace
 
 std::unique_ptr<PrinterSink> MakeQueueSink(std::string queue, std::uint32_t lookup_ms) {
-  QueueFacts facts = LookUpQueue(queue, lookup_ms);
+  // Loaded here, once for every child that speaks to the server.
+  std::string unusable = LoadPrintServerLibrary();
+  const QueueFacts facts = unusable.empty() ? LookUpQueue(queue, lookup_ms) : QueueFacts();
+  return MakeQueueSink(std::move(queue), facts, std::move(unusable));
+}
+
+std::unique_ptr<PrinterSink> MakeQueueSink(std::string queue, const QueueFacts& facts,
+                                           std::string unusable) {
   std::optional<prn::Paper> paper = prn::PaperNamed(facts.media);
   if (!paper) paper = prn::MachinePaper(ReadProcessEnvironment).paper;
-  return std::make_unique<QueueSink>(std::move(queue), std::move(facts), *paper);
+  return std::make_unique<QueueSink>(std::move(queue), facts, *paper, std::move(unusable));
 }
 
 }  // namespace host

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "host/printer/print_queues.h"
 #include "host/printer/printer_waiter.h"
 
 namespace host {
@@ -100,7 +101,12 @@ std::unique_ptr<PrinterSink> MakeCommandSink(std::string command);
 std::unique_ptr<PrinterSink> MakeTcpSink(std::string host, int port);
 // A print queue of CUPS, looked up now (waiting at most `lookup_ms` for the server): each job
 // is played by the virtual printer into a PDF at true size on the queue's paper and printed
-// there as one job. A queue that does not exist fails the first job that starts.
+// there as one job. A queue that does not exist fails the first job that starts, and so does
+// every job when libcups cannot be loaded.
 std::unique_ptr<PrinterSink> MakeQueueSink(std::string queue, std::uint32_t lookup_ms);
+// The same for a queue already looked up; `unusable`, when not empty, is why no job can be
+// printed.
+std::unique_ptr<PrinterSink> MakeQueueSink(std::string queue, const QueueFacts& facts,
+                                           std::string unusable = {});
 
 }  // namespace host
