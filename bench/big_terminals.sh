@@ -55,9 +55,11 @@ for round in $(seq -3 "$runs"); do
   done
 done
 
-python3 - "$work" "${#programs[@]}" "${programs[@]}" <<'PY'
+python3 - "$root/bench" "$work" "${#programs[@]}" "${programs[@]}" <<'PY'
 import statistics, sys
-work, count, programs = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+sys.path.insert(0, sys.argv[1])
+from round_ratios import ratio_summary
+work, count, programs = sys.argv[2], int(sys.argv[3]), sys.argv[4:]
 goals = {"200x60": 1.15, "400x120": 1.3}
 verdict = 0
 print("| program | size | wall (median) | CPU (median) | wall / 80 x 25 | CPU / 80 x 25 | goal |")
@@ -72,8 +74,8 @@ for p in range(count):
     for size, runs in rows.items():
         wall = statistics.median(r[0] for r in runs) * 1e3
         cpu = statistics.median(r[1] for r in runs) * 1e3
-        ratio_wall = statistics.median(a[0] / b[0] for a, b in zip(runs, rows["80x25"]))
-        ratio_cpu = statistics.median(a[1] / b[1] for a, b in zip(runs, rows["80x25"]) if b[1] > 0)
+        ratio_wall, _, _ = ratio_summary((a[0], b[0]) for a, b in zip(runs, rows["80x25"]))
+        ratio_cpu, _, _ = ratio_summary((a[1], b[1]) for a, b in zip(runs, rows["80x25"]) if b[1] > 0)
         goal = goals.get(size)
         mark = ""
         if goal is not None:

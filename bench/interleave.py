@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Two builds of one Google Benchmark program timed in turn: A, B, A, B, ... Each round runs
 every benchmark of FILTER once in each build; the figure is the median over the rounds of the
-ratio B / A of that round, so that a slow spell of a shared machine falls on both builds alike.
+ratio B / A of that round (bench/round_ratios.py), so that a slow spell of a shared machine falls
+on both builds alike.
 
   bench/interleave.py [--rounds N] [--filter REGEX] PROGRAM-A PROGRAM-B
 
@@ -11,6 +12,8 @@ import argparse
 import json
 import statistics
 import subprocess
+
+from round_ratios import ratio_summary
 
 
 def run(program, benchmark_filter):
@@ -43,7 +46,7 @@ def main():
         if name not in times["b"]:
             continue
         a, b = times["a"][name], times["b"][name]
-        ratio = statistics.median(y / x for x, y in zip(a, b))
+        ratio, _, _ = ratio_summary(zip(b, a))
         unit = units[name]
         print(f"| {name} | {statistics.median(a):.3f} {unit} | {statistics.median(b):.3f} {unit} "
               f"| {ratio:.2f} |")

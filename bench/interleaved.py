@@ -8,7 +8,8 @@ seconds and maximum resident memory, without the driver, its pseudo-terminal or 
 
 As a program: interleaved.py RUNS WARMUP JSON NAME COMMAND [NAME COMMAND ...] writes
 {"names": [...], "rounds": [{NAME: {"wall", "cpu", "rss"}}, ...]} to JSON. As a module:
-load() reads it back, and ratio_summary() gives the median of per-round ratios and its spread.
+load() reads it back, and ratio_summary() gives the median of per-round ratios and its spread
+(bench/round_ratios.py, which interleave.py uses too).
 """
 
 import json
@@ -18,6 +19,9 @@ import statistics
 import subprocess
 import sys
 import tempfile
+
+import round_ratios
+from round_ratios import describe  # for the scripts that import it from here
 
 
 def run_once(command, usage_path):
@@ -59,17 +63,8 @@ def median(values):
 
 def ratio_summary(rounds, numerator, denominator):
     """The median of the per-round ratios numerator(round) / denominator(round), with the
-    quartiles around it: (median, first quartile, third quartile)."""
-    ratios = sorted(numerator(r) / denominator(r) for r in rounds)
-    if len(ratios) < 4:
-        return median(ratios), ratios[0], ratios[-1]
-    first, _, third = statistics.quantiles(ratios, n=4)
-    return median(ratios), first, third
-
-
-def describe(summary):
-    ratio, first, third = summary
-    return f"{ratio:.2f} [{first:.2f}-{third:.2f}]"
+    quartiles around it: (median, first quartile, third quartile), as round_ratios gives it."""
+    return round_ratios.ratio_summary((numerator(r), denominator(r)) for r in rounds)
 
 
 def main(argv):

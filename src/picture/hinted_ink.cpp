@@ -1,9 +1,12 @@
 #include "picture/hinted_ink.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "picture/eight_pixels.h"
 
 namespace picture {
 namespace {
@@ -65,12 +68,16 @@ class Eraser {
     for (const Box& box : boxes_) {
       for (int y = box.top; y <= box.bottom; ++y) {
         if (RunsOut(box.left - 1, y, -1, 0) || RunsOut(box.right + 1, y, 1, 0)) continue;
-        const std::size_t row = Index(0, y);
-        for (int x = box.left; x <= box.right; ++x) {
-          const std::size_t i = row + static_cast<std::size_t>(x);
-          if (original_.pixels[i] == 0) continue;
-          if (RunsOut(x, box.top - 1, 0, -1) || RunsOut(x, box.bottom + 1, 0, 1)) continue;
-          erase(x, y);
+        // The lit pixels of the box's row, eight at a time.
+        for (int x = box.left; x <= box.right; x += 8) {
+          for (unsigned lit = LitPixels(x, y, std::min(8, box.right - x + 1)); lit != 0;
+               lit &= lit - 1) {
+            const int lit_x = x + std::countr_zero(lit);
+            if (RunsOut(lit_x, box.top - 1, 0, -1) || RunsOut(lit_x, box.bottom + 1, 0, 1)) {
+              continue;
+            }
+            erase(lit_x, y);
+          }
         }
       }
     }
@@ -80,6 +87,20 @@ class Eraser {
   std::size_t Index(int x, int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(original_.width) +
            static_cast<std::size_t>(x);
+  }
+
+  // A bit for each of the `count` (at most 8) pixels from (x, y) that is lit.
+  unsigned LitPixels(int x, int y, int count) const {
+    const std::size_t i = Index(x, y);
+    const std::uint8_t* pixels = original_.pixels.data();
+    if (i + 8 <= original_.pixels.size()) {
+      return LitBitsOfEight(LoadEightPixels(pixels + i)) & ((1U << count) - 1);
+    }
+    unsigned lit = 0;
+    for (int k = 0; k < count; ++k) {
+      if (pixels[i + static_cast<std::size_t>(k)] != 0) lit |= 1U << k;
+    }
+    return lit;
   }
 
   // Whether lit pixels run from (x, y) in steps of (dx, dy) through the boxes of other hints

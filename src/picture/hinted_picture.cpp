@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 
 #include "pc/bitmap_font.h"
+#include "picture/eight_pixels.h"
 #include "picture/hinted_ink.h"
 #include "picture/picture_geometry.h"
 
@@ -64,9 +64,7 @@ class LitPixels {
     std::uint64_t bits = 0;
     std::size_t x = begin;
     for (; x + 8 <= end; x += 8) {
-      std::uint64_t eight;
-      std::memcpy(&eight, line + x, sizeof eight);
-      bits |= std::uint64_t{LitBitsOfEight(eight)} << (x - begin);
+      bits |= std::uint64_t{LitBitsOfEight(LoadEightPixels(line + x))} << (x - begin);
     }
     for (; x < end; ++x) {
       if (line[x] != 0) bits |= std::uint64_t{1} << (x - begin);
@@ -74,14 +72,6 @@ class LitPixels {
     known_[index] = true;
     bits_[index] = bits;
     return bits;
-  }
-
-  // A bit for each of eight colour numbers (each under 128) that is not 0, the first pixel's
-  // the lowest: adding 127 to a byte sets its top bit unless it was 0, and the multiplication
-  // gathers the eight top bits into the highest byte.
-  static unsigned LitBitsOfEight(std::uint64_t eight) {
-    const std::uint64_t lit = (eight + 0x7F7F7F7F7F7F7F7F) & 0x8080808080808080;
-    return static_cast<unsigned>(((lit >> 7) * 0x0102040810204080) >> 56);
   }
 
   std::span<const std::uint8_t> pixels_;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "picture/eight_pixels.h"
+
 namespace picture {
 namespace {
 
@@ -28,12 +30,6 @@ constexpr std::size_t kWordBytes = 8;
 constexpr std::size_t kShortestRunsOnAverage = 16;
 constexpr std::uint64_t kHighBits = 0x8080808080808080;
 
-std::uint64_t LoadWord(const std::uint8_t* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
 // The higher of each pair of bytes of two words, for bytes under 128 (colour numbers): a
 // byte of a with its top bit set, less the byte of b, keeps that bit where a >= b, and no
 // borrow reaches the next byte.
@@ -48,9 +44,9 @@ std::uint64_t HigherBytes(std::uint64_t a, std::uint64_t b) {
 void RaiseRow(std::uint8_t* row, const std::uint8_t* source, std::size_t width) {
   std::size_t x = 0;
   for (; x + kWordBytes <= width; x += kWordBytes) {
-    const std::uint64_t lit = LoadWord(source + x);
+    const std::uint64_t lit = LoadEightPixels(source + x);
     if (lit == 0) continue;
-    const std::uint64_t higher = HigherBytes(LoadWord(row + x), lit);
+    const std::uint64_t higher = HigherBytes(LoadEightPixels(row + x), lit);
     std::memcpy(row + x, &higher, sizeof higher);
   }
   for (; x < width; ++x) row[x] = std::max(row[x], source[x]);
@@ -203,7 +199,7 @@ void LitRowScaler::ReduceAcross(const std::uint8_t* source, std::uint8_t* target
     const std::size_t source_width = owner_.size();
     std::size_t x = 0;
     while (x < source_width) {
-      if (x + kWordBytes <= source_width && LoadWord(source + x) == 0) {
+      if (x + kWordBytes <= source_width && LoadEightPixels(source + x) == 0) {
         x += kWordBytes;
         continue;
       }
