@@ -5,12 +5,14 @@
 # program sent. Another prints through the PDF route (`|kelvoran-prn --to pdf -o - - | lp -d
 # pdf`) to a PDF printer queue: the PDF the printer gets, rendered by pdftoppm, must show the
 # plot at its physical size and place; raw bytes sent to that queue "complete" unchanged.
+# A print through lp:raw, on a machine whose paper is too narrow for it even turned, is cut
+# and says so.
 # Exit status 77 means skipped (no root, no CUPS).
 source "$(dirname "$0")/e2e_lib.sh"
 source "$(dirname "$0")/private_cupsd.sh"
 PRN=$BUILD_DIR/kelvoran-prn
 
-for tool in cupsd lpadmin lp lpstat pdftoppm python3; do
+for tool in cupsd lpadmin lp lpstat pdftoppm pdfinfo python3; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing (scripts/deps.sh --tests)"; exit 77; }
 done
 [ "$(id -u)" -eq 0 ] || { echo "skipped: a private cupsd runs its filters as user lp, which needs root"; exit 77; }
@@ -56,12 +58,12 @@ lpadmin -p pdf -v "socket://127.0.0.1:$(cat "$WORK/pdf.port")" -E \
   { echo "FAIL: lpadmin pdf"; exit 1; }
 
 # print_session NAME PRINTER-SETTING...: iris.dat plotted and printed once a setting, with
-# KELVORAN_LPT1 as set by the caller.
+# KELVORAN_LPT1 as set by the caller, and the machine's paper PAPER (Letter unless told).
 print_session() {
   local name=$1
   shift
   # The PDF queue has Letter, and so must kelvoran-prn have, whatever the machine's paper.
-  start_program "$name" "export KELVORAN_LPT1='$LPT1' KELVORAN_GRAPHICS=symbols CUPS_SERVER='$CUPS_SERVER' PAPERSIZE=letter"
+  start_program "$name" "export KELVORAN_LPT1='$LPT1' KELVORAN_GRAPHICS=symbols CUPS_SERVER='$CUPS_SERVER' PAPERSIZE=${PAPER:-letter}"
   wait_for_prompt
   keys "$SOURCE_DIR/examples/iris.dat" Enter
   expect_text_at 9 5 "   No. cases:  150"
@@ -132,6 +134,18 @@ if abs(width - 632) > 0.01 * 632 or abs(height - 472) > 0.01 * 472:
     sys.exit(1)
 PY
 echo "measured: $(cat "$WORK/measure.txt")"
+
+# lp:QUEUE on a queue that names no paper prints on the machine's. On Executive (7.25 x 10.5
+# inches) setting a's print, 10.53 inches wide, is too wide even turned: the page stays upright
+# and is cut at the 8-inch line, as a narrow carriage cuts it, and the run ends saying so. The
+# raw queue hands the PDF on as it is.
+LPT1=lp:raw PAPER=executive print_session cut-session a
+expect_output "lp:raw: "
+expect_output "bit-image columns past the right margin were cut off: the print is wider than the paper, even turned"
+wait_until 10 test -f "$WORK/raw/job-3" || fail "the raw printer got no PDF job"
+pdfinfo "$WORK/raw/job-3" >"$WORK/cut.info" 2>&1 || fail "the cut job is not a PDF: $(head -c 200 "$WORK/cut.info")"
+grep -q "^Page size: *522 x 756 pts" "$WORK/cut.info" ||
+  fail "the cut job's page is not Executive: $(grep '^Page size' "$WORK/cut.info")"
 
 # What the README warns of: the PDF printer's queue takes the raw PCL job, says it completed,
 # and hands the printer bytes it cannot print.
