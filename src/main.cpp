@@ -195,6 +195,11 @@ int RunPiped(const host::HostSettings& settings, const std::string& typed_first)
         "'ssh -t' gives the screen");
   }
   host::PlainPrinterWaiter printer_waiter;
+  std::string error;
+  if (!host::CheckPathIsNoQueueName(settings.printer, printer_waiter, error)) {
+    Complain(error);
+    return kUsageStatus;
+  }
   const std::unique_ptr<pc::ParallelPort> printer =
       host::MakePrinterPort(settings.printer, printer_waiter);
   pc::VirtualClock clock;
@@ -222,15 +227,28 @@ int RunInTerminal(const host::HostSettings& settings, const std::string& typed_f
   host::TerminalOptions options;
   options.graphics = settings.graphics;
   options.colour = settings.colour;
-  const auto terminal = host::TerminalHost::Open(options, error);
+  auto terminal = host::TerminalHost::Open(options, error);
   if (!terminal) {
     Complain(error);
     return kUsageStatus;
   }
   terminal->TypeFirst(typed_first);
-  // The terminal watches the keyboard while the printer keeps the program waiting.
-  const std::unique_ptr<pc::ParallelPort> printer =
-      host::MakePrinterPort(settings.printer, *terminal);
+  // The terminal watches the keyboard while the printer keeps the program waiting, the print
+  // server's questions before the first screen included: Ctrl-C there ends the run.
+  std::unique_ptr<pc::ParallelPort> printer;
+  try {
+    if (!host::CheckPathIsNoQueueName(settings.printer, *terminal, error)) {
+      terminal.reset();
+      Complain(error);
+      return kUsageStatus;
+    }
+    printer = host::MakePrinterPort(settings.printer, *terminal);
+  } catch (const pc::ProgramEnd& given_up) {
+    // Nothing was shown yet to leave on the terminal.
+    terminal.reset();
+    Complain("printer: " + given_up.last_message());
+    return given_up.status();
+  }
   pc::RealClock clock;
   pc::Machine machine(*terminal, *printer, clock, settings.display);
 

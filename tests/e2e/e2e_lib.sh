@@ -50,6 +50,20 @@ while True:
 ' "$1" "${2:-}"
 }
 
+# ctrl_c_ends_run LABEL WORDS: Ctrl-C, pressed now, ends the run within 3 s (waits on a print
+# server are bounded by 5 s and more) with status 255, the terminal restored and
+# "kelvoran-plot: printer: WORDS" left on it.
+ctrl_c_ends_run() {
+  local pressed took
+  pressed=$(($(date +%s%N) / 1000000))
+  keys C-c
+  wait_until 3 program_ended || fail "$1: Ctrl-C did not end the wait for the print server"
+  took=$(($(date +%s%N) / 1000000 - pressed))
+  [ "$took" -le 3000 ] || fail "$1: Ctrl-C took $took ms to end the run"
+  expect_restored_end 255
+  expect_output "kelvoran-plot: printer: $2"
+}
+
 fail() {
   echo "FAIL: $*"
   echo "--- screen:"

@@ -161,13 +161,7 @@ if [ $has_device = no ]; then
   print_once
   expect_text_at 25 1 "Printing... (Ctrl-C gives up)" 3
   wait_until 2 test -f "$WORK/mute.asked" || fail "the print server was not asked"
-  pressed=$(($(date +%s%N) / 1000000))
-  keys C-c
-  wait_until 3 program_ended || fail "Ctrl-C did not end the wait for the print server"
-  took=$(($(date +%s%N) / 1000000 - pressed))
-  [ "$took" -le 3000 ] || fail "Ctrl-C took $took ms to end the run"
-  expect_restored_end 255
-  expect_output "kelvoran-plot: printer: the print was given up (Ctrl-C) while the print server was asked for its default queue; nothing of it reached a print queue"
+  ctrl_c_ends_run ctrl_c "the print was given up (Ctrl-C) while the print server was asked for its default queue; nothing of it reached a print queue"
 else
   echo "left out: Ctrl-C at the default queue's look-up (a printer device is there)"
 fi

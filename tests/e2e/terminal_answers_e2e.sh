@@ -2,13 +2,14 @@
 # The real kelvoran-plot on a pseudo-terminal whose other end plays the terminal: it reads the
 # start-up queries and answers them as kitty, as a sixel terminal, with DA1 alone or not at
 # all, and checks the protocol of the picture, the keys typed before the answers, the time
-# paid when nothing answers, and that a terminal string typed at the menu is no key.
+# paid when nothing answers, that a terminal string typed at the menu is no key, and that
+# Ctrl-C typed before the answers gives up the print server's look-up that follows them.
 set -eu
 BUILD_DIR=$(cd "${1:?build folder}" && pwd)
 SOURCE_DIR=$(cd "${2:?source folder}" && pwd)
 export LSAN_OPTIONS=suppressions=$SOURCE_DIR/tests/e2e/lsan.supp
 exec env PYTHONPATH="$SOURCE_DIR/tests/e2e" python3 - "$BUILD_DIR/kelvoran-plot" "$SOURCE_DIR/examples" <<'PY'
-import functools, os, select, sys, time
+import functools, os, select, socket, sys, tempfile, time
 
 import pty_terminal
 from pty_terminal import check, to_menu
@@ -93,6 +94,32 @@ try:
     check("a DCS string at the menu", status == 0, f"exit status {status}")
 except (TimeoutError, ProcessLookupError) as error:
     check("a DCS string at the menu", False, str(error))
+
+# Ctrl-C typed before the answers, with lp:office on a print server that takes the connection
+# and never answers: the queue's look-up after the queries is given up at once, and the run
+# ends before its first screen (the look-up alone would wait 5 s).
+with tempfile.TemporaryDirectory() as folder:
+    mute = socket.socket(socket.AF_UNIX)
+    mute.bind(folder + "/mute.sock")
+    mute.listen(8)
+    session = Session("xterm", extra_env={"KELVORAN_LPT1": "lp:office",
+                                          "CUPS_SERVER": folder + "/mute.sock"})
+    label = "Ctrl-C before the answers"
+    try:
+        session.wait(QUERIES_END)
+        typed = time.monotonic()
+        session.type(b"\x03" + DA1_ONLY)
+        status = session.finish()
+        ended_ms = (time.monotonic() - typed) * 1000
+        check(label, status == 255, f"exit status {status}")
+        check(label, ended_ms < 3000, f": the run ended {ended_ms:.0f} ms after Ctrl-C")
+        check(label, b"name:" not in session.out, ": the run reached its first prompt")
+        check(label, b"asked about lp:office, before the first screen" in session.out,
+              ": not told what was given up")
+    except TimeoutError as error:
+        check(label, False, str(error))
+        session.finish()
+    mute.close()
 
 failures = pty_terminal.failures
 print("terminal_answers_e2e:", "all passed" if failures == 0 else f"{failures} failed")

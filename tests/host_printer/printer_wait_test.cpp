@@ -9,16 +9,11 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
-#include <optional>
 #include <sstream>
 
 #include "host/headless/headless_host.h"
@@ -37,29 +32,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint32_t kTimeOutMs = 2000;
 
-// A printer wait on a virtual clock: a wait that finds nothing ready lets a second pass at
-// once, in which the test's printer may take some bytes (`each_second`).
-class VirtualWaiter final : public host::PrinterWaiter {
- public:
-  std::uint64_t NowMs() const override { return clock.NowMs(); }
-  Outcome WaitForPrinter(std::span<pollfd> fds, std::uint64_t deadline_ms) override {
-    for (;;) {
-      if (poll(fds.data(), fds.size(), 0) > 0) return Outcome::kReady;
-      if (clock.NowMs() >= deadline_ms) return Outcome::kDeadline;
-      clock.SleepMs(
-          static_cast<std::uint32_t>(std::min<std::uint64_t>(1000, deadline_ms - clock.NowMs())));
-      if (each_second) each_second();
-    }
-  }
-  void PrinterIdle() override { ++idles; }
-
-  pc::VirtualClock clock;
-  std::function<void()> each_second;
-  int idles = 0;
-};
-
 using printer_test::EndStatusOf;
+using printer_test::MuteServer;
 using printer_test::ReadAll;
+using printer_test::VirtualWaiter;
 
 void Print(pc::ParallelPort& port, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i)
@@ -312,36 +288,6 @@ TEST_F(PrinterWaitTest, AMissingDeviceIsNeverMade) {
   EXPECT_FALSE(host::CheckPrinterPath(setting, error));
   EXPECT_EQ(error, "KELVORAN_LPT1=/dev/null/lp0: no such device");
 }
-
-// A print server that takes connections (the listening socket's backlog does) and never says a
-// word, named by CUPS_SERVER for the test's run.
-class MuteServer {
- public:
-  explicit MuteServer(const fs::path& folder) : path_((folder / "mute.sock").string()) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
-    EXPECT_EQ(bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    EXPECT_EQ(listen(fd_, 8), 0);
-    if (const char* saved = std::getenv("CUPS_SERVER")) saved_ = saved;
-    ::setenv("CUPS_SERVER", path_.c_str(), 1);
-  }
-  ~MuteServer() {
-    if (saved_) {
-      ::setenv("CUPS_SERVER", saved_->c_str(), 1);
-    } else {
-      ::unsetenv("CUPS_SERVER");
-    }
-    close(fd_);
-  }
-  MuteServer(const MuteServer&) = delete;
-  MuteServer& operator=(const MuteServer&) = delete;
-
- private:
-  std::string path_;
-  int fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  std::optional<std::string> saved_;
-};
 
 // KELVORAN_LPT1 unset, so that the first print asks the server for its default queue.
 host::PrinterSetting UnsetWithoutADevice() {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "host/printer/cups_library.h"
 
@@ -102,15 +103,6 @@ Said AskBounded(PrinterWaiter& waiter, std::uint32_t timeout_ms,
   while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
   }
   return said;
-}
-
-// The same, waited for on the descriptors alone: a question no user is waiting on.
-std::optional<std::string> AskBounded(std::uint32_t timeout_ms,
-                                      const std::function<std::string()>& ask) {
-  PlainPrinterWaiter plain;
-  Said said = AskBounded(plain, timeout_ms, ask);
-  if (said.heard != Said::Heard::kAnswer) return std::nullopt;
-  return std::move(said.text);
 }
 
 // Whether the failure of the last call was the server's answer, not its silence.
@@ -214,21 +206,25 @@ void QuietStandardFiles() {
   close(null);
 }
 
-std::vector<std::string> QueueNames(std::uint32_t timeout_ms) {
-  const std::optional<std::string> said = AskBounded(timeout_ms, [timeout_ms] {
+std::string QueueList(std::uint32_t timeout_ms) {
+  PlainPrinterWaiter plain;
+  return *QueueList(plain, timeout_ms);
+}
+
+std::optional<std::string> QueueList(PrinterWaiter& waiter, std::uint32_t timeout_ms) {
+  const Said said = AskBounded(waiter, timeout_ms, [timeout_ms] {
     const CupsCalls* cups = Cups();
     if (cups == nullptr) return std::string();
     const Connection http = Connect(*cups, timeout_ms);
     return http ? NameLines(*cups, http.get()) : std::string();
   });
-  return said ? Lines(*said) : std::vector<std::string>();
+  if (said.heard == Said::Heard::kGivenUp) return std::nullopt;
+  return ListOf(said.heard == Said::Heard::kAnswer ? Lines(said.text) : std::vector<std::string>());
 }
 
-std::string QueueList(std::uint32_t timeout_ms) { return ListOf(QueueNames(timeout_ms)); }
-
-QueueFacts LookUpQueue(const std::string& name, std::uint32_t timeout_ms) {
+QueueFacts LookUpQueue(const std::string& name, PrinterWaiter& waiter, std::uint32_t timeout_ms) {
   // "exists MEDIA", "missing", or nothing when the server did not answer.
-  const std::optional<std::string> said = AskBounded(timeout_ms, [&name, timeout_ms] {
+  const Said said = AskBounded(waiter, timeout_ms, [&name, timeout_ms] {
     const CupsCalls* cups = Cups();
     if (cups == nullptr) return std::string();
     const Connection http = Connect(*cups, timeout_ms);
@@ -238,9 +234,11 @@ QueueFacts LookUpQueue(const std::string& name, std::uint32_t timeout_ms) {
     return "exists " + DefaultMedia(*cups, http.get(), *dest);
   });
   QueueFacts facts;
-  facts.answered = said && !said->empty();
-  facts.exists = said && said->starts_with("exists ");
-  if (facts.exists) facts.media = said->substr(7);
+  facts.given_up = said.heard == Said::Heard::kGivenUp;
+  if (said.heard != Said::Heard::kAnswer) return facts;
+  facts.answered = !said.text.empty();
+  facts.exists = said.text.starts_with("exists ");
+  if (facts.exists) facts.media = said.text.substr(7);
   return facts;
 }
 
@@ -312,15 +310,19 @@ std::string PrintPdf(const std::string& queue, const std::string& title, int fd,
   return {};
 }
 
-bool CancelJob(const std::string& queue, int job, std::uint32_t timeout_ms) {
-  return AskBounded(timeout_ms, [&] {
-           const CupsCalls* cups = Cups();
-           if (cups == nullptr) return std::string();
-           const Connection http = Connect(*cups, timeout_ms);
-           const bool done = http && cups->cupsCancelJob2(http.get(), queue.c_str(), job, 0) <=
-                                         IPP_STATUS_OK_EVENTS_COMPLETE;
-           return std::string(done ? "cancelled" : "");
-         }) == "cancelled";
+Cancelled CancelJob(const std::string& queue, int job, PrinterWaiter& waiter,
+                    std::uint32_t timeout_ms) {
+  const Said said = AskBounded(waiter, timeout_ms, [&] {
+    const CupsCalls* cups = Cups();
+    if (cups == nullptr) return std::string();
+    const Connection http = Connect(*cups, timeout_ms);
+    const bool done = http && cups->cupsCancelJob2(http.get(), queue.c_str(), job, 0) <=
+                                  IPP_STATUS_OK_EVENTS_COMPLETE;
+    return std::string(done ? "cancelled" : "");
+  });
+  if (said.heard == Said::Heard::kGivenUp) return Cancelled::kGivenUp;
+  return said.heard == Said::Heard::kAnswer && said.text == "cancelled" ? Cancelled::kYes
+                                                                        : Cancelled::kNo;
 }
 
 }  // namespace host

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "host/printer/printer_waiter.h"
 
@@ -12,7 +12,8 @@ namespace host {
 // The print queues of the CUPS server this machine prints to (CUPS_SERVER, the client
 // configuration, else the local cupsd). Every call gives up when the server has said nothing
 // for `timeout_ms`, and speaks to the server from a child process, which can be killed: libcups
-// goes on waiting for a server that accepts a connection and then says nothing.
+// goes on waiting for a server that accepts a connection and then says nothing. A call given a
+// waiter waits through it, so that the user may give the question up there (Ctrl-C).
 //
 // libcups is loaded only when it is needed (host/printer/cups_library.h). A child that finds
 // it not yet loaded loads it for itself, so that a single question (is a file's name a
@@ -23,10 +24,10 @@ namespace host {
 // Loads libcups into this process if it is not yet: empty when it is there, else why not.
 std::string LoadPrintServerLibrary();
 
-// The queues' names, in the server's order; none when there is no server.
-std::vector<std::string> QueueNames(std::uint32_t timeout_ms);
-// "office, a4" or "none", for messages.
+// The queues' names in the server's order, as "office, a4", or "none", for messages.
 std::string QueueList(std::uint32_t timeout_ms);
+// The same, the wait through `waiter`; nothing when the user gave it up there.
+std::optional<std::string> QueueList(PrinterWaiter& waiter, std::uint32_t timeout_ms);
 
 // A queue as it is at start-up: whether it takes jobs is asked at each job.
 struct QueueFacts {
@@ -36,8 +37,11 @@ struct QueueFacts {
   // The media it prints on unless told otherwise, by its PWG name (iso_a4_210x297mm); empty
   // when it does not say.
   std::string media;
+  // The user gave the question up (Ctrl-C) before the server answered.
+  bool given_up = false;
 };
-QueueFacts LookUpQueue(const std::string& name, std::uint32_t timeout_ms);
+// What the server says of the queue `name`.
+QueueFacts LookUpQueue(const std::string& name, PrinterWaiter& waiter, std::uint32_t timeout_ms);
 
 // The default destination (lpoptions, LPDEST, PRINTER or the server's) and what is known of
 // it, in one question whose wait goes through `waiter`: the user may give it up there.
@@ -61,7 +65,9 @@ std::string PrintPdf(const std::string& queue, const std::string& title, int fd,
 // that nothing libcups says reaches the program's screen.
 void QuietStandardFiles();
 
-// Cancels a job that was made but not finished; false when the server refused.
-bool CancelJob(const std::string& queue, int job, std::uint32_t timeout_ms);
+// Cancels a job that was made but not finished, the wait through `waiter`.
+enum class Cancelled { kYes, kNo, kGivenUp };
+Cancelled CancelJob(const std::string& queue, int job, PrinterWaiter& waiter,
+                    std::uint32_t timeout_ms);
 
 }  // namespace host

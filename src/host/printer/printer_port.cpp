@@ -42,6 +42,24 @@ std::uint32_t StartUpLookUpMs(const PrinterSetting& setting) {
   return std::min(setting.timeout_ms, kLongestStartUpLookUpMs);
 }
 
+// Ctrl-C while the print server was asked `what` before the first screen ends the run, as
+// Ctrl-C at the first prompt does; the words are for once the terminal is given back.
+[[noreturn]] void EndRunGivenUpAtStart(const std::string& what) {
+  throw pc::ProgramEnd(pc::kCtrlBreakStatus, "",
+                       "the run was given up (Ctrl-C) while the print server was asked " + what +
+                           ", before the first screen");
+}
+
+// What the print server says of `queue`, asked before the first screen through `waiter`.
+QueueFacts LookUpAtStart(const std::string& queue, const PrinterSetting& setting,
+                         PrinterWaiter& waiter, const std::string& what) {
+  waiter.PrinterTask(PrinterWaiter::Task::kStartUp);
+  QueueFacts facts = LookUpQueue(queue, waiter, StartUpLookUpMs(setting));
+  waiter.PrinterIdle();
+  if (facts.given_up) EndRunGivenUpAtStart(what);
+  return facts;
+}
+
 // A print the user gave up (Ctrl-C) while the print server was asked where it should go: the
 // run ends at its first byte, as it does when a print is given up at any of its waits.
 class GivenUpPort final : public pc::ParallelPort {
@@ -63,23 +81,27 @@ struct NoDefaultWords {
   std::string no_library;
 };
 
-// The port of the print server's default queue, asked for now, the wait through `asking`.
-// The port's own waits go through `printing`.
+// The port of the print server's default queue, asked for now through `waiter` as part of
+// `task`: the start (Ctrl-C ends the run) or the first print (Ctrl-C gives the print up).
 std::unique_ptr<pc::ParallelPort> DefaultQueuePort(const PrinterSetting& setting,
-                                                   PrinterWaiter& printing, PrinterWaiter& asking,
+                                                   PrinterWaiter& waiter, PrinterWaiter::Task task,
                                                    const NoDefaultWords& words) {
   // Loaded here, once for every child that speaks to the server.
   if (const std::string missing = LoadPrintServerLibrary(); !missing.empty()) {
     return std::make_unique<pc::NoPrinter>(words.no_library + missing);
   }
-  const DefaultQueueFacts found = LookUpDefaultQueue(asking, StartUpLookUpMs(setting));
-  asking.PrinterIdle();
+  waiter.PrinterTask(task);
+  const DefaultQueueFacts found = LookUpDefaultQueue(waiter, StartUpLookUpMs(setting));
+  waiter.PrinterIdle();
+  if (found.given_up && task == PrinterWaiter::Task::kStartUp) {
+    EndRunGivenUpAtStart("for its default queue (lp:)");
+  }
   if (found.given_up) return std::make_unique<GivenUpPort>();
   if (found.queue.empty()) {
     return std::make_unique<pc::NoPrinter>(
         words.no_default + "; printers here: " + found.queue_list + "; " + words.hint);
   }
-  return std::make_unique<BufferedPrinterPort>(MakeQueueSink(found.queue, found.facts), printing,
+  return std::make_unique<BufferedPrinterPort>(MakeQueueSink(found.queue, found.facts), waiter,
                                                setting.timeout_ms);
 }
 
@@ -99,13 +121,17 @@ std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting,
     case Kind::kTcp:
       return port(MakeTcpSink(setting.host, setting.port));
     case Kind::kQueue: {
-      if (!setting.queue.empty())
-        return port(MakeQueueSink(setting.queue, StartUpLookUpMs(setting)));
-      // Before the first screen: nothing to give up yet, and no notice of a print to show.
-      PlainPrinterWaiter before_the_screen;
-      return DefaultQueuePort(setting, waiter, before_the_screen,
-                              {"lp: there is no default print queue",
-                               "set KELVORAN_LPT1=lp:QUEUE to print on one", "lp: "});
+      if (setting.queue.empty()) {
+        return DefaultQueuePort(setting, waiter, PrinterWaiter::Task::kStartUp,
+                                {"lp: there is no default print queue",
+                                 "set KELVORAN_LPT1=lp:QUEUE to print on one", "lp: "});
+      }
+      // Loaded here, once for every child that speaks to the server.
+      std::string unusable = LoadPrintServerLibrary();
+      const QueueFacts facts = unusable.empty() ? LookUpAtStart(setting.queue, setting, waiter,
+                                                                "about lp:" + setting.queue)
+                                                : QueueFacts();
+      return port(MakeQueueSink(setting.queue, facts, std::move(unusable)));
     }
     case Kind::kProbe:
       if (const std::optional<std::string> device = ProbePrinterDevice(kPrinterDevices)) {
@@ -115,7 +141,7 @@ std::unique_ptr<pc::ParallelPort> MakePrinterPort(const PrinterSetting& setting,
       // question is part of the first print, so its wait is the print's: Ctrl-C gives it up.
       return std::make_unique<FirstPrintPort>([setting, &waiter] {
         return DefaultQueuePort(
-            setting, waiter, waiter,
+            setting, waiter, PrinterWaiter::Task::kPrint,
             {"no printer device could be opened (/dev/usb/lp0, /dev/lp0) and there is no "
              "default print queue",
              "set KELVORAN_LPT1 to lp:QUEUE, a file, |command or tcp:HOST:PORT",
@@ -139,15 +165,6 @@ bool CheckPrinterPath(const PrinterSetting& setting, std::string& error) {
   }
   const std::filesystem::path path(setting.path);
   std::error_code status_error;
-  // A print queue's name given as it is would be a file of that name in the current folder.
-  if (setting.path.find('/') == std::string::npos &&
-      !std::filesystem::exists(std::filesystem::symlink_status(path, status_error)) &&
-      LookUpQueue(setting.path, StartUpLookUpMs(setting)).exists) {
-    error = "KELVORAN_LPT1=" + EscapedForMessage(setting.path) +
-            " would print into a file of that name, but it is a print queue's: did you mean lp:" +
-            EscapedForMessage(setting.path) + "?";
-    return false;
-  }
   if (setting.path.starts_with("/dev/")) {
     const std::filesystem::path folder = path.parent_path();
     if (std::filesystem::is_directory(path, status_error) ||
@@ -182,6 +199,28 @@ bool CheckPrinterPath(const PrinterSetting& setting, std::string& error) {
     return false;
   }
   return true;
+}
+
+bool CheckPathIsNoQueueName(const PrinterSetting& setting, PrinterWaiter& waiter,
+                            std::string& error) {
+  if (setting.kind != PrinterSetting::Kind::kPath || setting.path.find('/') != std::string::npos) {
+    return true;
+  }
+  std::error_code status_error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(setting.path, status_error))) {
+    return true;
+  }
+  const std::string named = EscapedForMessage(setting.path);
+  if (!LookUpAtStart(setting.path, setting, waiter,
+                     "whether KELVORAN_LPT1=" + named + " is a print queue's name")
+           .exists) {
+    return true;
+  }
+  error =
+      "KELVORAN_LPT1=" + named +
+      " would print into a file of that name, but it is a print queue's: did you mean lp:" + named +
+      "?";
+  return false;
 }
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,15 @@ class QueueSink final : public PrinterSink {
     if (!unusable_.empty()) return Failed(SinkResult::kFault, Name() + ": " + unusable_);
     // A server that did not answer at start-up is asked again by the job.
     if (facts_.answered && !facts_.exists) {
-      return Failed(SinkResult::kFault, Name() + ": the queue does not exist; printers here: " +
-                                            QueueList(timeout_ms()));
+      const std::string missing = Name() + ": the queue does not exist";
+      const std::optional<std::string> queues = QueueList(waiter(), timeout_ms());
+      if (!queues) {
+        return Failed(SinkResult::kGivenUp,
+                      missing +
+                          ", and the print was given up (Ctrl-C) while the print server "
+                          "was asked for its queues");
+      }
+      return Failed(SinkResult::kFault, missing + "; printers here: " + *queues);
     }
     return SinkResult::kOk;
   }
@@ -72,9 +80,17 @@ class QueueSink final : public PrinterSink {
     job_.clear();
     if (job_number_ == 0) return "nothing of it reached the print queue";
     const int job = std::exchange(job_number_, 0);
-    return CancelJob(queue_, job, timeout_ms())
-               ? "job " + std::to_string(job) + " was cancelled"
-               : "job " + std::to_string(job) + " could not be cancelled";
+    const std::string named = "job " + std::to_string(job);
+    waiter().PrinterTask(PrinterWaiter::Task::kCancel);
+    switch (CancelJob(queue_, job, waiter(), timeout_ms())) {
+      case Cancelled::kYes:
+        return named + " was cancelled";
+      case Cancelled::kNo:
+        break;
+      case Cancelled::kGivenUp:
+        return named + " was left on the queue: its cancelling was given up (Ctrl-C)";
+    }
+    return named + " could not be cancelled";
   }
 
   std::string Notes() const override { return notes_; }
@@ -213,13 +229,6 @@ class QueueSink final : public PrinterSink {
 };
 
 }  // namespace
-
-std::unique_ptr<PrinterSink> MakeQueueSink(std::string queue, std::uint32_t lookup_ms) {
-  // Loaded here, once for every child that speaks to the server.
-  std::string unusable = LoadPrintServerLibrary();
-  const QueueFacts facts = unusable.empty() ? LookUpQueue(queue, lookup_ms) : QueueFacts();
-  return MakeQueueSink(std::move(queue), facts, std::move(unusable));
-}
 
 std::unique_ptr<PrinterSink> MakeQueueSink(std::string queue, const QueueFacts& facts,
                                            std::string unusable) {

@@ -99,13 +99,10 @@ std::unique_ptr<PrinterSink> MakeFileSink(std::string path);
 std::unique_ptr<PrinterSink> MakeCommandSink(std::string command);
 // A raw TCP connection for each job, as network printers take on port 9100.
 std::unique_ptr<PrinterSink> MakeTcpSink(std::string host, int port);
-// A print queue of CUPS, looked up now (waiting at most `lookup_ms` for the server): each job
-// is played by the virtual printer into a PDF at true size on the queue's paper and printed
-// there as one job. A queue that does not exist fails the first job that starts, and so does
-// every job when libcups cannot be loaded.
-std::unique_ptr<PrinterSink> MakeQueueSink(std::string queue, std::uint32_t lookup_ms);
-// The same for a queue already looked up; `unusable`, when not empty, is why no job can be
-// printed.
+// A print queue of CUPS, as `facts` found it: each job is played by the virtual printer into a
+// PDF at true size on the queue's paper and printed there as one job. A queue that does not
+// exist fails the first job that starts, and so does every job when `unusable` is not empty:
+// why none can be printed (libcups cannot be loaded).
 std::unique_ptr<PrinterSink> MakeQueueSink(std::string queue, const QueueFacts& facts,
                                            std::string unusable = {});
 

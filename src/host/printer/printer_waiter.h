@@ -18,6 +18,12 @@ class PrinterWaiter {
     kDeadline,  // the deadline has come first
     kGivenUp,   // the user gave up the print (Ctrl-C)
   };
+  // What the program waits on the printer for, so that the host's notice of the wait says so.
+  enum class Task {
+    kPrint,    // a print, the print server's questions at a print included
+    kCancel,   // a print server cancelling a job that was given up or failed
+    kStartUp,  // the print server's questions before the first screen: Ctrl-C ends the run
+  };
 
   virtual ~PrinterWaiter() = default;
   // Milliseconds on the host's clock, for deadlines.
@@ -25,6 +31,8 @@ class PrinterWaiter {
   // Waits until one of `fds` is ready, the clock reaches `deadline_ms`, or the user gives up.
   // With no descriptors (or only negative ones) it is a sleep the user can break.
   virtual Outcome WaitForPrinter(std::span<pollfd> fds, std::uint64_t deadline_ms) = 0;
+  // The waits from now until PrinterIdle are for `task`; they are a print's unless told.
+  virtual void PrinterTask(Task /*task*/) {}
   // The printer has stopped keeping the program waiting: any notice of the wait goes.
   virtual void PrinterIdle() {}
 };

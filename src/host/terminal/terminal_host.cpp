@@ -516,7 +516,20 @@ void TerminalHost::Deliver(const std::vector<DecodedKey>& keys, pc::Machine& mac
 namespace {
 // How long the printer may keep the program waiting before the last row says so.
 constexpr std::uint64_t kPrinterNoticeAfterMs = 500;
-constexpr const char* kPrinterNotice = "Printing... (Ctrl-C gives up)";
+
+const char* PrinterNotice(PrinterWaiter::Task task) {
+  switch (task) {
+    case PrinterWaiter::Task::kPrint:
+      break;
+    case PrinterWaiter::Task::kCancel:
+      return "Cancelling the print job... (Ctrl-C gives up)";
+    case PrinterWaiter::Task::kStartUp:
+      return "Asking the print server... (Ctrl-C ends the run)";
+  }
+  return "Printing... (Ctrl-C gives up)";
+}
+
+bool IsCtrlBreak(const DecodedKey& key) { return key.kind == DecodedKey::Kind::kCtrlBreak; }
 }  // namespace
 
 std::uint64_t TerminalHost::NowMs() const { return SteadyClockMs(); }
@@ -530,6 +543,8 @@ PrinterWaiter::Outcome TerminalHost::WaitForPrinter(std::span<pollfd> fds,
     all.push_back({signals_->wake_fd(), POLLIN, 0});
   }
   if (!printer_busy_since_ms_) printer_busy_since_ms_ = NowMs();
+  // Ctrl-C typed while the terminal answered its queries at the start, not yet delivered.
+  if (std::any_of(held_keys_.begin(), held_keys_.end(), IsCtrlBreak)) return Outcome::kGivenUp;
   for (;;) {
     const std::uint64_t now_ms = NowMs();
     if (open_ && !printer_notice_shown_ &&
@@ -569,8 +584,14 @@ PrinterWaiter::Outcome TerminalHost::WaitForPrinter(std::span<pollfd> fds,
   }
 }
 
+void TerminalHost::PrinterTask(Task task) {
+  printer_task_ = task;
+  if (open_ && printer_notice_shown_) ShowPrinterNotice();
+}
+
 void TerminalHost::PrinterIdle() {
   printer_busy_since_ms_.reset();
+  printer_task_ = Task::kPrint;
   if (!printer_notice_shown_) return;
   printer_notice_shown_ = false;
   if (!open_) return;
@@ -580,7 +601,13 @@ void TerminalHost::PrinterIdle() {
 }
 
 void TerminalHost::ShowPrinterNotice() {
-  WriteLastRow(kPrinterNotice);
+  // ncurses enters its screen (the alternate one) at its first refresh: a notice before the
+  // first screen would otherwise be written over the user's own.
+  if (!screen_taken_) {
+    refresh();
+    screen_taken_ = true;
+  }
+  WriteLastRow(PrinterNotice(printer_task_));
   printer_notice_shown_ = true;
 }
 
@@ -593,7 +620,7 @@ void TerminalHost::WriteLastRow(const std::string& text) {
 
 bool TerminalHost::HoldKeys(const std::vector<DecodedKey>& keys) {
   for (const DecodedKey& key : keys) {
-    if (key.kind == DecodedKey::Kind::kCtrlBreak) return false;
+    if (IsCtrlBreak(key)) return false;
     held_keys_.push_back(key);
   }
   return true;
@@ -632,6 +659,7 @@ void TerminalHost::Refresh(const pc::Machine& machine) {
     DrawText(machine.text, layout);
   }
   signals_->PublishLastScreen(LastScreenText(machine.text, colours_, charset_));
+  screen_taken_ = true;
   PassCursesOutput();
 }
 

@@ -66,6 +66,7 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
 
   std::uint64_t NowMs() const override;
   Outcome WaitForPrinter(std::span<pollfd> fds, std::uint64_t deadline_ms) override;
+  void PrinterTask(Task task) override;
   void PrinterIdle() override;
 
   // Brings the terminal up to date with the machine's screen.
@@ -157,8 +158,9 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
 
   // What the terminal shows now.
   std::array<pc::Cell, pc::TextVideo::kColumns * pc::TextVideo::kRows> drawn_{};
-  bool full_redraw_ = true;   // what the terminal shows is unknown: clear it all
-  bool cells_stale_ = false;  // the PC's cells are blank on the terminal: write each again
+  bool screen_taken_ = false;  // ncurses has refreshed: the terminal shows its screen
+  bool full_redraw_ = true;    // what the terminal shows is unknown: clear it all
+  bool cells_stale_ = false;   // the PC's cells are blank on the terminal: write each again
   bool request_shown_ = false;
   ScreenLayout drawn_layout_;
   std::optional<bool> cursor_visible_;
@@ -175,6 +177,7 @@ class TerminalHost final : public pc::Host, public PrinterWaiter {
   KeyDecoder decoder_;
   std::vector<DecodedKey> held_keys_;
   std::optional<std::uint64_t> printer_busy_since_ms_;
+  Task printer_task_ = Task::kPrint;
   bool printer_notice_shown_ = false;
 };
 
