@@ -10,19 +10,29 @@ preset=ci
 [ "${1:-}" = "--asan" ] && preset=asan
 "$top/scripts/deps.sh" --tests
 cd "$top"
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j"$(nproc)"
+folder=build
+[ "$preset" = asan ] && folder=build-asan
+"$top/scripts/configure.sh" "$preset" "$folder" >/dev/null
 
-# Static analysis of src/ and tools/ (.clang-tidy, scripts/check-tidy.sh) runs at a lower
-# priority beside the tests, on the processor time the end-to-end scripts leave while they
-# wait for the program's screens; its report comes after theirs.
+# Static analysis of src/ and tools/ (.clang-tidy, scripts/check-tidy.sh) reads only the
+# compile database that configuring wrote, so it starts now, at a lower priority: on the
+# processor time the build leaves (its links, its last large files), then the time the
+# end-to-end tests leave while they wait for the program's screens. Its report comes after
+# the tests'. It runs in a process group of its own, ended with the command if the build
+# fails.
 tidy_log=$(mktemp)
-trap 'rm -f "$tidy_log"' EXIT
 tidy_pid=
+stop_tidy() {
+  [ -z "$tidy_pid" ] || kill -- "-$tidy_pid" 2>/dev/null || true
+  rm -f "$tidy_log"
+}
+trap stop_tidy EXIT
 if [ "$preset" = ci ]; then
-  nice -n 10 "$top/scripts/check-tidy.sh" "$top/build" >"$tidy_log" 2>&1 &
+  setsid nice -n 10 "$top/scripts/check-tidy.sh" "$top/$folder" >"$tidy_log" 2>&1 &
   tidy_pid=$!
 fi
+cmake --build --preset "$preset" -j"$(nproc)"
+
 # Twice as many tests at once as there are processors, for the same reason. Every test runs
 # under tests/guard/process_guard.cpp, which fails a test that leaves a process running.
 # ctest pads each result line with dots to its longest test name; they are taken out.
@@ -31,6 +41,7 @@ ctest --preset "$preset" -j"$(($(nproc) * 2))" 2>&1 |
   sed -u -E 's/^( *[0-9]+\/[0-9]+ Test +#[0-9]+: [^ ]+) \.+ /\1 /' || status=$?
 if [ -n "$tidy_pid" ]; then
   wait "$tidy_pid" || status=1
+  tidy_pid=
   cat "$tidy_log"
 fi
 [ "$status" -eq 0 ] || exit "$status"
