@@ -18,8 +18,9 @@ folder=build
 # compile database that configuring wrote, so it starts now, at a lower priority: on the
 # processor time the build leaves (its links, its last large files), then the time the
 # end-to-end tests leave while they wait for the program's screens. Its report comes after
-# the tests'. It runs in a process group of its own, ended with the command if the build
-# fails.
+# the tests'. It runs in a process group of its own (job control, set -m), ended with the
+# command if the build fails; not in a session of its own, where the kernel's autogroups
+# would give it half the processors whatever its priority.
 tidy_log=$(mktemp)
 tidy_pid=
 stop_tidy() {
@@ -28,8 +29,10 @@ stop_tidy() {
 }
 trap stop_tidy EXIT
 if [ "$preset" = ci ]; then
-  setsid nice -n 10 "$top/scripts/check-tidy.sh" "$top/$folder" >"$tidy_log" 2>&1 &
+  set -m
+  nice -n 10 "$top/scripts/check-tidy.sh" "$top/$folder" </dev/null >"$tidy_log" 2>&1 &
   tidy_pid=$!
+  set +m
 fi
 cmake --build --preset "$preset" -j"$(nproc)"
 

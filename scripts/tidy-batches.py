@@ -3,8 +3,11 @@
 
 Most of clang-tidy's time on one of our files goes to the standard library's headers: it
 parses them and runs every check's matchers over them (their findings are then dropped as a
-system header's). Files compiled with the same flags are therefore read together, as one
-translation unit that includes them (a batch), so that the headers cost once a batch.
+system header's). Files compiled with the same flags, but for their include folders, are
+therefore read together, as one translation unit that includes them (a batch) with every
+include folder of theirs, so that the headers cost once a batch. More include folders change
+no include's file: each library's include root holds its own headers only, at paths of their
+own (and an include that needs another library's root fails the build).
 
 A batch with nothing to report clears its files. Any other outcome is not taken as it is,
 since a batch is not quite the files alone (two files' file-local names may clash, a macro
@@ -25,10 +28,6 @@ import re
 import shlex
 import subprocess
 import sys
-
-# Files a batch holds at most: enough that the headers are a small part of its time, few
-# enough that the batches spread over the processors.
-BATCH_FILES = 16
 
 # A diagnostic's file, and whether it is the compiler's error (the batch did not compile)
 # rather than a check's finding, which is an error too (.clang-tidy has WarningsAsErrors).
@@ -122,15 +121,21 @@ def main():
         return 1
     batches = Batches(database_folder)
 
+    # A batch for each set of flags but the include folders, which are those of all its files,
+    # in the order first seen.
     groups = {}
+    includes = {}
     for entry in entries:
-        key = (entry["directory"], tuple(flags_without_file(entry)))
+        flags = flags_without_file(entry)
+        key = (entry["directory"], tuple(flag for flag in flags if not flag.startswith("-I")))
         groups.setdefault(key, []).append(entry["file"])
+        folders = includes.setdefault(key, [])
+        folders.extend(flag for flag in flags if flag.startswith("-I") and flag not in folders)
     jobs = []
-    for (directory, flags), files in groups.items():
-        files.sort()
-        for start in range(0, len(files), BATCH_FILES):
-            jobs.append(Job(files[start:start + BATCH_FILES], directory, flags, batches))
+    for (directory, others), files in groups.items():
+        compiler, rest = others[0], list(others[1:])
+        jobs.append(Job(sorted(files), directory, [compiler] + includes[(directory, others)] + rest,
+                        batches))
     # The largest batches first, so that the last ones to finish are small.
     jobs.sort(key=lambda job: -len(job.members))
 
