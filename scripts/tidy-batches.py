@@ -11,11 +11,11 @@ own (and an include that needs another library's root fails the build).
 
 A batch with nothing to report clears its files. Any other outcome is not taken as it is,
 since a batch is not quite the files alone (two files' file-local names may clash, a macro
-of one is seen by the next): each file a diagnostic names is checked again alone, and the
-others again as a batch of their own unless the batch compiled and every diagnostic lay in
-one of its files; a diagnostic in none of them (in a header) splits the batch in halves. So
-every finding reported is that of a file checked alone, as clang-tidy reports it for that
-file.
+of one is seen by the next). When every diagnostic is a check's finding in one of its files,
+the others are clean and each file named is checked again alone. When the batch did not
+compile, the files named go on as a batch of their own, and the others as another; a
+diagnostic in none of its files (in a header) splits it in halves. Only a file checked alone
+reports a finding, so every finding reported is the one clang-tidy gives for that file.
 
 Usage: tidy-batches.py DATABASE-FOLDER CLANG-TIDY CONFIG-FILE JOBS
 DATABASE-FOLDER holds compile_commands.json; the batches are written in folders beside it.
@@ -99,16 +99,17 @@ def parts_after_failure(job, reported):
     files that clears."""
     named_files = {name for name, _ in reported}
     named = [member for member in job.members if member in named_files]
+    others = [member for member in job.members if member not in named_files]
     if not named:
         half = len(job.members) // 2
         return [job.members[:half], job.members[half:]], 0
-    parts = [[member] for member in named]
-    others = [member for member in job.members if member not in named_files]
     if all(not compile_error and name in named for name, compile_error in reported):
-        return parts, len(others)  # read whole, and clean
-    if others:
-        parts.append(others)
-    return parts, 0
+        return [[member] for member in named], len(others)  # the others read whole, and clean
+    if not others:
+        return [[member] for member in named], 0
+    # A file that did not compile beside others most often clashed with one of them (a name
+    # each has of its own): such files go on together, apart from the others.
+    return [named, others], 0
 
 
 def main():
