@@ -14,27 +14,41 @@ folder=build
 [ "$preset" = asan ] && folder=build-asan
 "$top/scripts/configure.sh" "$preset" "$folder" >/dev/null
 
-# Static analysis of src/ and tools/ (.clang-tidy, scripts/check-tidy.sh) reads only the
-# compile database that configuring wrote, so it starts now, at a lower priority: on the
-# processor time the build leaves (its links, its last large files), then the time the
-# end-to-end tests leave while they wait for the program's screens. Its report comes after
-# the tests'. It runs in a process group of its own (job control, set -m), ended with the
-# command if the build fails; not in a session of its own, where the kernel's autogroups
-# would give it half the processors whatever its priority.
-tidy_log=$(mktemp)
-tidy_pid=
-stop_tidy() {
-  [ -z "$tidy_pid" ] || kill -- "-$tidy_pid" 2>/dev/null || true
-  rm -f "$tidy_log"
+# Beside the build, each in a process group of its own (job control, set -m), ended with the
+# command if it stops early; not in a session of its own, where the kernel's autogroups would
+# give it half the processors whatever its priority:
+# - the static analysis of src/ and tools/ (.clang-tidy, scripts/check-tidy.sh), which reads
+#   only the compile database that configuring wrote; at a lower priority, on the processor
+#   time the build leaves (its links, its last large files) and then the end-to-end tests
+#   leave while they wait for the program's screens. Its report comes after the tests'.
+# - the web page (scripts/build-web.sh, into the build folder's web/), which needs nothing of
+#   the native build: the browser test (tests/web) then finds it built, and is no longer the
+#   test the others wait for. A page that does not build is built and reported by that test.
+log_folder=$(mktemp -d)
+groups=()
+stop_beside() {
+  local group
+  for group in "${groups[@]}"; do kill -- "-$group" 2>/dev/null || true; done
+  rm -rf "$log_folder"
 }
-trap stop_tidy EXIT
+trap stop_beside EXIT
+set -m
+tidy_pid=
 if [ "$preset" = ci ]; then
-  set -m
-  nice -n 10 "$top/scripts/check-tidy.sh" "$top/$folder" </dev/null >"$tidy_log" 2>&1 &
+  nice -n 10 "$top/scripts/check-tidy.sh" "$top/$folder" </dev/null >"$log_folder/tidy" 2>&1 &
   tidy_pid=$!
-  set +m
+  groups+=("$tidy_pid")
 fi
+web_pid=
+if command -v emcmake >/dev/null && command -v ninja >/dev/null; then
+  KELVORAN_JOBS=$(nproc) "$top/scripts/build-web.sh" "$top/$folder/web" </dev/null \
+    >"$log_folder/web" 2>&1 &
+  web_pid=$!
+  groups+=("$web_pid")
+fi
+set +m
 cmake --build --preset "$preset" -j"$(nproc)"
+[ -z "$web_pid" ] || wait "$web_pid" || true
 
 # Twice as many tests at once as there are processors, for the same reason. Every test runs
 # under tests/guard/process_guard.cpp, which fails a test that leaves a process running.
@@ -44,8 +58,7 @@ ctest --preset "$preset" -j"$(($(nproc) * 2))" 2>&1 |
   sed -u -E 's/^( *[0-9]+\/[0-9]+ Test +#[0-9]+: [^ ]+) \.+ /\1 /' || status=$?
 if [ -n "$tidy_pid" ]; then
   wait "$tidy_pid" || status=1
-  tidy_pid=
-  cat "$tidy_log"
+  cat "$log_folder/tidy"
 fi
 [ "$status" -eq 0 ] || exit "$status"
 

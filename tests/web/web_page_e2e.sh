@@ -20,9 +20,7 @@ if [ ! -d "$source/tests/web/node_modules/puppeteer-core" ]; then
     exit 77
   fi
 fi
-# The page is built with Ninja, as the native programs are: Make's own work was a fifth of
-# the page's build.
-CMAKE_GENERATOR=Ninja "$source/scripts/build-web.sh" "$build/web"
+"$source/scripts/build-web.sh" "$build/web"
 # The native programs may be a sanitizer build (scripts/test.sh --asan): the terminal
 # library's allocations are the known leaks of the e2e tests.
 export LSAN_OPTIONS="suppressions=$source/tests/e2e/lsan.supp"
