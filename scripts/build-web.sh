@@ -19,6 +19,12 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 # A distribution's flags are for the native programs (a package build exports its hardening
 # ones): they mean nothing to WebAssembly, and some of them stop its compiler.
 unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
+# One build at a time in a folder: scripts/test.sh builds the page beside the native programs,
+# and the browser test, started meanwhile, waits here for that build, then finds the page
+# built.
+mkdir -p "$build"
+exec 9>"$build/.build-web.lock"
+flock 9
 # With Ninja, as the native programs: Make's own work was a fifth of the page's build.
 if [ ! -f "$build/CMakeCache.txt" ]; then
   emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELVORAN_HARDENING=OFF \

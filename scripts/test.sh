@@ -14,16 +14,16 @@ folder=build
 [ "$preset" = asan ] && folder=build-asan
 "$top/scripts/configure.sh" "$preset" "$folder" >/dev/null
 
-# Beside the build, each in a process group of its own (job control, set -m), ended with the
-# command if it stops early; not in a session of its own, where the kernel's autogroups would
-# give it half the processors whatever its priority:
+# Beside the build and the tests, at a lower priority, on the processor time the build leaves
+# (its links, its last large files) and then the time the end-to-end tests leave while they
+# wait for the program's screens; each in a process group of its own (job control, set -m),
+# ended with the command if it stops early, but not in a session of its own, where the
+# kernel's autogroups would give it half the processors whatever its priority:
 # - the static analysis of src/ and tools/ (.clang-tidy, scripts/check-tidy.sh), which reads
-#   only the compile database that configuring wrote; at a lower priority, on the processor
-#   time the build leaves (its links, its last large files) and then the end-to-end tests
-#   leave while they wait for the program's screens. Its report comes after the tests'.
+#   only the compile database that configuring wrote. Its report comes after the tests'.
 # - the web page (scripts/build-web.sh, into the build folder's web/), which needs nothing of
-#   the native build: the browser test (tests/web) then finds it built, and is no longer the
-#   test the others wait for. A page that does not build is built and reported by that test.
+#   the native build. The browser test (tests/web) waits for it, then finds it built; a page
+#   that does not build is built again and reported by that test.
 log_folder=$(mktemp -d)
 groups=()
 stop_beside() {
@@ -39,16 +39,13 @@ if [ "$preset" = ci ]; then
   tidy_pid=$!
   groups+=("$tidy_pid")
 fi
-web_pid=
 if command -v emcmake >/dev/null && command -v ninja >/dev/null; then
-  KELVORAN_JOBS=$(nproc) "$top/scripts/build-web.sh" "$top/$folder/web" </dev/null \
+  KELVORAN_JOBS=$(nproc) nice -n 10 "$top/scripts/build-web.sh" "$top/$folder/web" </dev/null \
     >"$log_folder/web" 2>&1 &
-  web_pid=$!
-  groups+=("$web_pid")
+  groups+=("$!")
 fi
 set +m
 cmake --build --preset "$preset" -j"$(nproc)"
-[ -z "$web_pid" ] || wait "$web_pid" || true
 
 # Twice as many tests at once as there are processors, for the same reason. Every test runs
 # under tests/guard/process_guard.cpp, which fails a test that leaves a process running.
