@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs clang-tidy 14 (Debian 12's) with the checks of .clang-tidy over every C++ file of src/
 # and tools/ that the build compiles, and fails on any finding. The compile database is the
-# build's (BUILD-FOLDER/compile_commands.json, made by CMake) with what clang does not take
-# from a GCC build left out: GCC's own warning flags (-Wno-restrict), and -Werror, so that a
-# warning clang has and GCC has not is no finding of ours.
+# build's (BUILD-FOLDER/compile_commands.json, made by CMake when it configures: the build
+# need not have run) with what clang does not take from a GCC build left out: GCC's own
+# warning flags (-Wno-restrict), and -Werror, so that a warning clang has and GCC has not is
+# no finding of ours. The files are read a few at a time (scripts/tidy-batches.py), and a
+# finding is always that of its file checked alone.
 # Usage: scripts/check-tidy.sh [BUILD-FOLDER]   (default: build); KELVORAN_JOBS=N files at once
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,20 +41,4 @@ for entry in json.load(open(source)):
     kept.append(entry)
 json.dump(kept, open(target, "w"), indent=1)
 PY
-mapfile -t files < <(python3 -c 'import json, sys; print("\n".join(e["file"] for e in json.load(open(sys.argv[1]))))' \
-  "$database/compile_commands.json")
-if [ ${#files[@]} -eq 0 ] || [ -z "${files[0]}" ]; then
-  echo "check-tidy: the compile database holds no file of src/ or tools/" >&2
-  exit 1
-fi
-
-log=$database/log
-status=0
-printf '%s\n' "${files[@]}" |
-  xargs -P "${KELVORAN_JOBS:-$(nproc)}" -n 4 "$tidy" -p "$database" --quiet >"$log" 2>&1 || status=$?
-if [ "$status" -ne 0 ] || grep -qE ': (warning|error): ' "$log"; then
-  grep -E ": (warning|error): " "$log" | sort -u || tail -20 "$log"
-  echo "check-tidy: findings in the files above (${#files[@]} files checked)"
-  exit 1
-fi
-echo "check-tidy: ${#files[@]} files clean"
+"$top/scripts/tidy-batches.py" "$database" "$tidy" "$top/.clang-tidy" "${KELVORAN_JOBS:-$(nproc)}"

@@ -10,7 +10,9 @@
 # are.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libncurses-dev libpng-dev zlib1g-dev libcups2-dev)
+# The presets build with Ninja (quicker than Make here, see bench/README.md).
+packages=(build-essential cmake ninja-build pkg-config libncurses-dev libpng-dev zlib1g-dev
+  libcups2-dev)
 if [ "${1:-}" = "--tests" ]; then
   # GoogleTest and Google Benchmark for the test and benchmark programs, tmux for the
   # end-to-end runs, git for listing the tracked files of a clone (a tarball's are found

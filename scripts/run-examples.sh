@@ -4,7 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
-cmake --preset default -S "$top" -DKELVORAN_TESTS=OFF -DKELVORAN_BENCHMARKS=OFF >/dev/null
+"$top/scripts/configure.sh" default build -DKELVORAN_TESTS=OFF -DKELVORAN_BENCHMARKS=OFF >/dev/null
 cmake --build "$top/build" -j"$(nproc)" --target kelvoran-plot kelvoran-prn
 cd "$top/examples"
 exec "$top/build/kelvoran-plot"

@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint32_t kTimeOutMs = 2000;
+constexpr std::uint32_t kWaitTimeOutMs = 2000;
 
 using printer_test::EndStatusOf;
 using printer_test::MuteServer;
@@ -58,7 +58,7 @@ using PrinterWaitTest = printer_test::FolderTest;
 
 TEST(PrinterTimeOutTest, ProgressStartsTheTimeAgainAndNoProgressEndsIt) {
   VirtualWaiter waiter;
-  host::PrinterTimeOut time_out(waiter, kTimeOutMs);
+  host::PrinterTimeOut time_out(waiter, kWaitTimeOutMs);
   waiter.clock.SleepMs(1999);
   EXPECT_FALSE(time_out.Expired());
   time_out.Progress();
@@ -84,7 +84,7 @@ TEST_F(PrinterWaitTest, AStuckPrinterTimesOutAndASlowOneDoesNot) {
     const ssize_t got = read(reader, chunk, sizeof chunk);
     if (got > 0) taken += static_cast<std::size_t>(got);
   };
-  host::BufferedPrinterPort port(host::MakeFileSink(fifo.string()), waiter, kTimeOutMs);
+  host::BufferedPrinterPort port(host::MakeFileSink(fifo.string()), waiter, kWaitTimeOutMs);
   constexpr std::size_t kJob = 400'000;
   EXPECT_EQ(EndStatusOf([&] {
               Print(port, kJob);
@@ -103,7 +103,7 @@ TEST_F(PrinterWaitTest, AStuckPrinterTimesOutAndASlowOneDoesNot) {
             }),
             160);
   // What the pipe had room for went at once; then nothing for the time-out.
-  EXPECT_EQ(waiter.clock.NowMs() - start_ms, kTimeOutMs);
+  EXPECT_EQ(waiter.clock.NowMs() - start_ms, kWaitTimeOutMs);
   EXPECT_TRUE(port.FailureReason().starts_with("no answer for 2 s from " + fifo.string() + "; "))
       << port.FailureReason();
   EXPECT_TRUE(
@@ -117,9 +117,9 @@ TEST_F(PrinterWaitTest, APipeWithoutAReaderTimesOutWithoutFreezing) {
   const fs::path fifo = directory / "printer.fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   VirtualWaiter waiter;
-  host::BufferedPrinterPort port(host::MakeFileSink(fifo.string()), waiter, kTimeOutMs);
+  host::BufferedPrinterPort port(host::MakeFileSink(fifo.string()), waiter, kWaitTimeOutMs);
   EXPECT_EQ(port.PrintByte(0, 'A'), pc::printer_status::kTimeOut);
-  EXPECT_EQ(waiter.clock.NowMs(), kTimeOutMs);
+  EXPECT_EQ(waiter.clock.NowMs(), kWaitTimeOutMs);
   EXPECT_EQ(port.FailureReason(),
             "no answer for 2 s from " + fifo.string() + " (nothing reads it)");
 }
@@ -214,7 +214,7 @@ TEST_F(PrinterWaitTest, AFailedJobIsCutOffAFileAndTheNextJobIsWhole) {
   limit.rlim_cur = 20'000;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   VirtualWaiter waiter;
-  host::BufferedPrinterPort port(host::MakeFileSink(file.string()), waiter, kTimeOutMs, 4096);
+  host::BufferedPrinterPort port(host::MakeFileSink(file.string()), waiter, kWaitTimeOutMs, 4096);
   const int status = EndStatusOf([&] {
     Print(port, 50'000);
     port.EndJob();

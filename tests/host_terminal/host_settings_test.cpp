@@ -8,9 +8,9 @@
 namespace host {
 namespace {
 
-using Environment = std::map<std::string, std::string>;
+using Variables = std::map<std::string, std::string>;
 
-std::optional<HostSettings> Read(const Environment& environment, std::string& error) {
+std::optional<HostSettings> Read(const Variables& environment, std::string& error) {
   return ReadHostSettings(
       [&environment](const char* name) -> std::optional<std::string> {
         const auto found = environment.find(name);

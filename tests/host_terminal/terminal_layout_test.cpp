@@ -5,7 +5,7 @@
 namespace host {
 namespace {
 
-struct Row {
+struct SizeCase {
   int columns;
   int rows;
   bool fits;
@@ -14,7 +14,7 @@ struct Row {
   const char* request;
 };
 
-constexpr Row kRows[] = {
+constexpr SizeCase kSizes[] = {
     {80, 25, true, 0, 0, ""},
     {81, 26, true, 0, 0, ""},  // one spare cell: the screen keeps to the top left
     {82, 27, true, 1, 1, ""},
@@ -30,7 +30,7 @@ constexpr Row kRows[] = {
 };
 
 TEST(ScreenLayoutTest, CentresOrAsksForRoom) {
-  for (const Row& row : kRows) {
+  for (const SizeCase& row : kSizes) {
     const ScreenLayout layout = LayOutScreen(row.columns, row.rows);
     const std::string size = std::to_string(row.columns) + "x" + std::to_string(row.rows);
     EXPECT_EQ(layout.fits, row.fits) << size;

@@ -9,7 +9,7 @@ namespace picture {
 namespace {
 
 // A framebuffer from rows of colour digits ('.' for 0).
-pc::Framebuffer FromRows(const std::vector<std::string>& rows) {
+pc::Framebuffer FromColourDigits(const std::vector<std::string>& rows) {
   pc::Framebuffer framebuffer;
   framebuffer.Reset(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
   for (int y = 0; y < framebuffer.height; ++y) {
@@ -74,7 +74,7 @@ TEST(ScaleLitPixelsTest, ThinLinesSurviveAndTheHighestColourWins) {
        {"12.56789", ".3.....1"}},
   };
   for (const ScaleCase& c : cases) {
-    const pc::Framebuffer framebuffer = FromRows(c.source);
+    const pc::Framebuffer framebuffer = FromColourDigits(c.source);
     EXPECT_EQ(ToRows(ScaleLitPixels(framebuffer, c.width, c.height), c.width), c.expected)
         << c.label;
   }
@@ -83,7 +83,7 @@ TEST(ScaleLitPixelsTest, ThinLinesSurviveAndTheHighestColourWins) {
 TEST(ScaleLitPixelsTest, EmptySourceGivesABlankPictureAndEmptyTargetNothing) {
   const pc::Framebuffer empty;
   EXPECT_EQ(ScaleLitPixels(empty, 3, 2), std::vector<std::uint8_t>(6, 0));
-  const pc::Framebuffer one = FromRows({"1"});
+  const pc::Framebuffer one = FromColourDigits({"1"});
   EXPECT_TRUE(ScaleLitPixels(one, 0, 5).empty());
 }
 

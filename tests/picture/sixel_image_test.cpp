@@ -6,16 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "picture/colours.h"
 #include "picture/sixel_image_support.h"
 
 namespace picture {
 namespace {
 
 using picture_test::DecodeSixel;
-
-constexpr std::array<std::uint32_t, 16> kCgaPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 struct PictureCase {
   const char* label;
@@ -43,7 +40,7 @@ TEST(SixelImageTest, EveryPixelDecodesToItsColourNumber) {
         colours.push_back(static_cast<std::uint8_t>(c.colour(x, y)));
       }
     }
-    const auto image = DecodeSixel(EncodeSixelImage(colours, c.width, c.height, kCgaPalette));
+    const auto image = DecodeSixel(EncodeSixelImage(colours, c.width, c.height, kCgaColours));
     ASSERT_EQ(image.width, c.width) << c.label;
     ASSERT_EQ(image.height, c.height) << c.label;
     int wrong = 0;
@@ -61,7 +58,7 @@ TEST(SixelImageTest, DefinesEveryRegisterBeforeTheFirstSixel) {
   std::vector<std::uint8_t> colours(4 * 12, 15);
   colours[0] = 6;
   colours[4 * 7] = 9;
-  const auto image = DecodeSixel(EncodeSixelImage(colours, 4, 12, kCgaPalette));
+  const auto image = DecodeSixel(EncodeSixelImage(colours, 4, 12, kCgaColours));
   EXPECT_FALSE(image.defined_after_sixels);
   // The CGA colours in percent, as sixel colour registers give them.
   // clang-format off
@@ -81,7 +78,7 @@ TEST(SixelImageTest, DefinesEveryRegisterBeforeTheFirstSixel) {
 // A plot is mostly background: repeats keep its bytes few.
 TEST(SixelImageTest, ABlankScreenTakesFewBytes) {
   const std::vector<std::uint8_t> blank(640 * 480, 0);
-  const std::string bytes = EncodeSixelImage(blank, 640, 480, kCgaPalette);
+  const std::string bytes = EncodeSixelImage(blank, 640, 480, kCgaColours);
   EXPECT_LT(bytes.size(), 1000U);
   EXPECT_TRUE(bytes.starts_with("\x1bP"));
   EXPECT_TRUE(bytes.ends_with("\x1b\\"));
@@ -89,9 +86,9 @@ TEST(SixelImageTest, ABlankScreenTakesFewBytes) {
 
 TEST(SixelImageTest, NoImageWithoutPixels) {
   const std::vector<std::uint8_t> two = {1, 2};
-  EXPECT_EQ(EncodeSixelImage(two, 0, 2, kCgaPalette), "");
-  EXPECT_EQ(EncodeSixelImage(two, 2, 0, kCgaPalette), "");
-  EXPECT_EQ(EncodeSixelImage(two, 2, 2, kCgaPalette), "") << "fewer pixels than the size";
+  EXPECT_EQ(EncodeSixelImage(two, 0, 2, kCgaColours), "");
+  EXPECT_EQ(EncodeSixelImage(two, 2, 0, kCgaColours), "");
+  EXPECT_EQ(EncodeSixelImage(two, 2, 2, kCgaColours), "") << "fewer pixels than the size";
 }
 
 }  // namespace

@@ -7,12 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "picture/colours.h"
+
 namespace picture {
 namespace {
-
-constexpr std::array<std::uint32_t, 16> kCgaPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
 constexpr std::uint8_t kTL = kTopLeftQuarter;
 constexpr std::uint8_t kTR = kTopRightQuarter;
@@ -43,7 +41,7 @@ TEST(SymbolCellsTest, ChoosesEachCellsSymbolAndColours) {
   for (const CellCase& c : cases) {
     const std::vector<std::uint8_t> quarters = {c.colours[0], c.colours[1], c.colours[2],
                                                 c.colours[3]};
-    const auto cells = ChooseSymbolCells(quarters, 1, 1, kCgaPalette);
+    const auto cells = ChooseSymbolCells(quarters, 1, 1, kCgaColours);
     ASSERT_EQ(cells.size(), 1U) << c.label;
     EXPECT_EQ(cells[0], c.expected)
         << c.label << ": quarters " << int{cells[0].quarters} << ", ink " << int{cells[0].ink}
@@ -59,11 +57,11 @@ TEST(SymbolCellsTest, CellsGoRowByRow) {
       0,  0,  0, 7,  //
       0,  0,  0, 7,  //
   };
-  const auto cells = ChooseSymbolCells(quarters, 2, 2, kCgaPalette);
+  const auto cells = ChooseSymbolCells(quarters, 2, 2, kCgaColours);
   const std::vector<SymbolCell> expected = {
       {kTL | kTR, 15, 0}, {0, 0, 0}, {0, 0, 0}, {kTR | kBR, 7, 0}};
   EXPECT_EQ(cells, expected);
-  EXPECT_TRUE(ChooseSymbolCells(quarters, 3, 2, kCgaPalette).empty()) << "too few quarters";
+  EXPECT_TRUE(ChooseSymbolCells(quarters, 3, 2, kCgaColours).empty()) << "too few quarters";
 }
 
 struct PlanCase {
@@ -88,7 +86,7 @@ TEST(SymbolCellsTest, WritesColoursAsTheTerminalShowsThem) {
     style.top_row = 2;
     style.left_column = 4;
     style.colours = PlanColours(c.ability);
-    EXPECT_EQ(SymbolText(cells, 1, kCgaPalette, style), "\x1b[3;5H" + c.pen + "\u2598\x1b[0m")
+    EXPECT_EQ(SymbolText(cells, 1, kCgaColours, style), "\x1b[3;5H" + c.pen + "\u2598\x1b[0m")
         << c.label;
   }
 }
@@ -102,11 +100,11 @@ TEST(SymbolCellsTest, ColoursChangeOnlyWhereACellNeedsOthers) {
   };
   SymbolTextStyle style;
   style.colours = PlanColours({16, false, false});
-  EXPECT_EQ(SymbolText(cells, 5, kCgaPalette, style),
+  EXPECT_EQ(SymbolText(cells, 5, kCgaColours, style),
             "\x1b[1;1H\x1b[0;30;40m  \x1b[0;97;40m\u2588\u2588\u2598"
             "\x1b[2;1H \x1b[0;93;40m\u2597 \x1b[0;97;40m\u2588\u2588\x1b[0m");
   style.ascii = true;
-  EXPECT_EQ(SymbolText(cells, 5, kCgaPalette, style),
+  EXPECT_EQ(SymbolText(cells, 5, kCgaColours, style),
             "\x1b[1;1H\x1b[0;30;40m  \x1b[0;97;40m##`"
             "\x1b[2;1H \x1b[0;93;40m. \x1b[0;97;40m##\x1b[0m");
 }
@@ -119,16 +117,16 @@ TEST(SymbolCellsTest, CharacterCellsAreWrittenInTheirOwnColours) {
   };
   SymbolTextStyle style;
   style.colours = PlanColours({16, false, false});
-  EXPECT_EQ(SymbolText(cells, 5, kCgaPalette, style),
+  EXPECT_EQ(SymbolText(cells, 5, kCgaColours, style),
             "\x1b[1;1H\x1b[0;30;40m \x1b[0;93;40m\u25C6A\x1b[0;97;40m\u2588\x1b[0;30;40mb\x1b[0m");
   style.ascii = true;
-  EXPECT_EQ(SymbolText(cells, 5, kCgaPalette, style),
+  EXPECT_EQ(SymbolText(cells, 5, kCgaColours, style),
             "\x1b[1;1H\x1b[0;30;40m \x1b[0;93;40moA\x1b[0;97;40m#\x1b[0;30;40mb\x1b[0m");
 }
 
 // A palette other than the CGA colours is shown in the nearest of them.
 TEST(SymbolCellsTest, OtherPaletteColoursShowAsTheNearestCgaColour) {
-  std::array<std::uint32_t, 16> palette = kCgaPalette;
+  std::array<std::uint32_t, 16> palette = kCgaColours;
   palette[3] = 0xF0F0F0;  // nearly white
   const std::vector<SymbolCell> cells = {{15, 3, 0}};
   SymbolTextStyle style;

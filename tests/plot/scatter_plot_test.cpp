@@ -128,7 +128,7 @@ std::string Difference(const PointSet& expected, const PointSet& actual) {
   return out.str();
 }
 
-struct ModeCase {
+struct DisplayCase {
   const char* name;
   pc::DisplayHardware display;
   int max_x;
@@ -141,7 +141,7 @@ struct ModeCase {
 // Cases in the test's own units: the horizontal range is 0 to 2W and the vertical 0 to 2H, so
 // a value v lies at plot column v div 2 and plot row (2H - v) div 2.
 TEST(DrawScatterPlotTest, PixelExactPlotOnEachAdapter) {
-  const ModeCase cases[] = {
+  const DisplayCase cases[] = {
       {"VGA 640 x 480", {adapter::kVga, 2}, 639, 479, 500, 408, true},
       {"EGA 640 x 350", {adapter::kEga, 1}, 639, 349, 500, 288, false},
       {"CGA 640 x 200", {adapter::kCga, 4}, 639, 199, 500, 144, true},
@@ -151,7 +151,7 @@ TEST(DrawScatterPlotTest, PixelExactPlotOnEachAdapter) {
       {"CGA 320 x 200", {adapter::kCga, 1}, 319, 199, 180, 144, true},
       {"AT&T 640 x 400", {adapter::kAtt400, 5}, 639, 399, 500, 336, true},
   };
-  for (const ModeCase& c : cases) {
+  for (const DisplayCase& c : cases) {
     SCOPED_TRACE(c.name);
     const int w = c.width;
     const int h = c.height;

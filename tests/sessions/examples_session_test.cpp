@@ -11,10 +11,6 @@
 namespace session {
 namespace {
 
-std::string ExamplePath(const std::string& name) {
-  return std::string(KELVORAN_SOURCE_DIR) + "/examples/" + name;
-}
-
 std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;

@@ -21,10 +21,6 @@ namespace {
 
 using picture::GraphicsProtocol;
 
-std::string ExamplePath(const std::string& name) {
-  return std::string(KELVORAN_SOURCE_DIR) + "/examples/" + name;
-}
-
 pc::Framebuffer PlotOf(Session& session) {
   session.ThenQuitAfterThePlot();
   EXPECT_EQ(session.Run(), 0);

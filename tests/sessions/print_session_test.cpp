@@ -15,10 +15,6 @@ namespace {
 using hardcopy_test::Bytes;
 using hardcopy_test::Hex;
 
-std::string ExamplePath(const char* name) {
-  return std::string(KELVORAN_SOURCE_DIR) + "/examples/" + name;
-}
-
 // The screen that was printed, as '#'/'.' rows: the outer window, which is the screen less
 // four pixels on each side.
 std::vector<std::string> PrintedArea(const pc::Framebuffer& screen) {

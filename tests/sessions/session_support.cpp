@@ -60,4 +60,8 @@ std::string Session::RowAfterMessage(std::size_t index, int row) const {
   return "(no key wait after that message)";
 }
 
+std::string ExamplePath(std::string_view name) {
+  return std::string(KELVORAN_SOURCE_DIR) + "/examples/" + std::string(name);
+}
+
 }  // namespace session

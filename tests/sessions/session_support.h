@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/headless/headless_host.h"
@@ -82,5 +83,8 @@ class Session {
 };
 
 std::string TrimRight(std::string text);
+
+// The path of a file of examples/ in the source tree.
+std::string ExamplePath(std::string_view name);
 
 }  // namespace session

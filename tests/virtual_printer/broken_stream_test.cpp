@@ -7,12 +7,14 @@
 #include "prn_test_support.h"
 #include "virtual_printer/stream_format.h"
 
+namespace prn {
 namespace {
 
 using prn::StreamFormat;
 using prn_test::Byte;
 using prn_test::Esc;
 using prn_test::Row;
+using prn_test::TopPinDot;
 
 struct BrokenCase {
   const char* name;
@@ -34,8 +36,6 @@ TEST_P(BrokenStream, IsAnErrorAtItsOffsetAndKeepsWhatWasPrinted) {
   EXPECT_EQ(rendered.pages.size(), param.pages);
 }
 
-// An Epson page of one dot, 5 bytes long.
-const std::string kTopPinDot = prn_test::SingleDensity(Byte(0x80));
 // A PCL page, 11 bytes: ESC * r 1 A and a 1-byte row.
 const std::string kPrinted = Esc("*r1A") + Row("\xFF");
 
@@ -46,20 +46,20 @@ INSTANTIATE_TEST_SUITE_P(
     Truncated, BrokenStream,
     ::testing::Values(
         BrokenCase{"EpsonLoneEscape", kEscp, "\x1B", 0, 0, "the stream ends inside ESC"},
-        BrokenCase{"EpsonMissingSpacing", kEscp, kTopPinDot + Esc("3"), 5, 1,
+        BrokenCase{"EpsonMissingSpacing", kEscp, TopPinDot() + Esc("3"), 5, 1,
                    "the stream ends inside ESC 3"},
-        BrokenCase{"EpsonMissingWidth", kEscp, kTopPinDot + "\f" + Esc("L") + Byte(4), 6, 1,
+        BrokenCase{"EpsonMissingWidth", kEscp, TopPinDot() + "\f" + Esc("L") + Byte(4), 6, 1,
                    "the stream ends inside ESC L"},
         BrokenCase{"EpsonColumnsPastTheEnd", kEscp,
-                   kTopPinDot + "\f" + Esc("K") + Byte(16) + Byte(0) + "abc", 6, 1,
+                   TopPinDot() + "\f" + Esc("K") + Byte(16) + Byte(0) + "abc", 6, 1,
                    "ESC K announces 16 data bytes but only 3 remain"},
         BrokenCase{"EpsonStarModeWithoutMode", kEscp, Esc("*"), 0, 0,
                    "the stream ends inside ESC *"},
         BrokenCase{"EpsonTwentyFourPinColumnsPastTheEnd", kEscp,
                    Esc("*") + Byte(39) + Byte(2) + Byte(0) + "abc", 0, 0,
                    "ESC * 39 (24-pin) announces 6 data bytes but only 3 remain"},
-        BrokenCase{"EpsonTabsWithoutTheirEnd", kEscp, kTopPinDot + Esc("D") + Byte(8) + Byte(16), 5,
-                   1, "the stream ends inside ESC D"},
+        BrokenCase{"EpsonTabsWithoutTheirEnd", kEscp, TopPinDot() + Esc("D") + Byte(8) + Byte(16),
+                   5, 1, "the stream ends inside ESC D"},
         BrokenCase{"PclLoneEscape", kPcl, "\x1B", 0, 0, "the stream ends inside ESC"},
         BrokenCase{"PclRowPastTheEnd", kPcl, kPrinted + "\f" + Esc("*b79W") + "0123456789", 12, 1,
                    "ESC *b # W announces 79 data bytes but only 10 remain"},
@@ -92,3 +92,4 @@ TEST(PageLimit, AStreamOfFormFeedsStopsAtItInEveryLanguage) {
 }
 
 }  // namespace
+}  // namespace prn

@@ -6,6 +6,7 @@
 
 #include "prn_test_support.h"
 
+namespace prn {
 namespace {
 
 using prn_test::Byte;
@@ -16,8 +17,7 @@ using prn_test::Picture;
 using prn_test::RenderEscp;
 using prn_test::SingleDensity;
 using prn_test::ToBytes;
-
-const std::string kTopPinDot = SingleDensity(Byte(0x80));
+using prn_test::TopPinDot;
 
 // Column 0 of the print line lies 1/4 inch from the left edge of the sheet, the first line
 // 1/4 inch below its top.
@@ -120,7 +120,7 @@ TEST_P(EpsonMotion, MovesThePaperByTheSpacing) {
   const MotionCase param = GetParam();
   prn::RenderOptions options;
   options.dots_per_inch = 216;
-  const auto rendered = RenderEscp(ToBytes(kTopPinDot + param.between + kTopPinDot), options);
+  const auto rendered = RenderEscp(ToBytes(TopPinDot() + param.between + TopPinDot()), options);
   ASSERT_FALSE(rendered.result.error);
   ASSERT_EQ(rendered.pages.size(), 1u);
   const prn_test::Box box = InkBox(rendered.pages[0]);
@@ -172,7 +172,7 @@ TEST(EpsonPages, FeedingPastTheSheetContinuesOnTheNext) {
   // head.
   std::string feed;
   for (int i = 0; i < 11; ++i) feed += Esc("J") + Byte(216);
-  const auto rendered = RenderEscp(ToBytes(kTopPinDot + feed + "\r" + kTopPinDot));
+  const auto rendered = RenderEscp(ToBytes(TopPinDot() + feed + "\r" + TopPinDot()));
   ASSERT_EQ(rendered.pages.size(), 2u);
   const prn_test::Box first = InkBox(rendered.pages[0]);
   const prn_test::Box second = InkBox(rendered.pages[1]);
@@ -182,8 +182,8 @@ TEST(EpsonPages, FeedingPastTheSheetContinuesOnTheNext) {
 
 TEST(EpsonPages, FormFeedEjectsEvenABlankSheetButTheEndEjectsOnlyAPrintedOne) {
   EXPECT_EQ(RenderEscp(ToBytes("\f\f")).pages.size(), 2u);
-  EXPECT_EQ(RenderEscp(ToBytes(kTopPinDot + "\f\r\n")).pages.size(), 1u);
-  EXPECT_EQ(RenderEscp(ToBytes(kTopPinDot)).pages.size(), 1u) << "no form feed at the end";
+  EXPECT_EQ(RenderEscp(ToBytes(TopPinDot() + "\f\r\n")).pages.size(), 1u);
+  EXPECT_EQ(RenderEscp(ToBytes(TopPinDot())).pages.size(), 1u) << "no form feed at the end";
   EXPECT_EQ(RenderEscp(ToBytes("\r\n")).pages.size(), 0u);
 }
 
@@ -191,8 +191,8 @@ TEST(EpsonSkipped, TextAndOtherCommandsAreCountedAndDoNotDisturbTheImage) {
   const std::string others = "Hello" + Esc("*") + Byte(39) + Byte(2) + Byte(0) + "abcdef" +
                              Esc("C") + Byte(0) + Byte(11) + Esc("x") + Byte(1) + Esc("E") +
                              Esc("D") + Byte(8) + Byte(16) + Byte(0) + "\r";
-  const auto plain = RenderEscp(ToBytes(kTopPinDot));
-  const auto mixed = RenderEscp(ToBytes(others + kTopPinDot));
+  const auto plain = RenderEscp(ToBytes(TopPinDot()));
+  const auto mixed = RenderEscp(ToBytes(others + TopPinDot()));
   ASSERT_FALSE(mixed.result.error);
   const std::map<std::string, long> expected = {{"text characters", 5}, {"ESC * 39 (24-pin)", 1},
                                                 {"ESC C", 1},           {"ESC x", 1},
@@ -249,3 +249,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace prn

@@ -106,6 +106,8 @@ std::string SingleDensity(const std::string& columns) {
          Byte(static_cast<int>(columns.size() / 256)) + columns;
 }
 
+std::string TopPinDot() { return SingleDensity(Byte(0x80)); }
+
 std::string Row(const std::string& bytes) {
   return Esc("*b" + std::to_string(bytes.size()) + "W") + bytes;
 }

@@ -22,6 +22,8 @@ std::string Esc(const std::string& rest);
 std::string Byte(int value);
 // An Epson bit-image command of ESC K with the given column bytes.
 std::string SingleDensity(const std::string& columns);
+// An Epson page of one dot, 5 bytes long: ESC K with one column, its top pin.
+std::string TopPinDot();
 // One unencoded PCL raster row.
 std::string Row(const std::string& bytes);
 

@@ -2,12 +2,13 @@
 # The page in a real browser: builds kelvoran-plot.html (scripts/build-web.sh, into
 # BUILD/web), installs puppeteer-core from tests/web's lock file when it is not there, and
 # runs tests/web/page_test.mjs in Debian's headless chromium against the native programs of
-# BUILD. Exit status 77 (skipped) when emscripten, chromium, node, npm or pdftoppm is missing.
+# BUILD. Exit status 77 (skipped) when emscripten, ninja, chromium, node, npm or pdftoppm is
+# missing.
 #   tests/web/web_page_e2e.sh BUILD SOURCE
 set -eu
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
-for tool in emcmake chromium node npm pdftoppm; do
+for tool in emcmake ninja chromium node npm pdftoppm; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "skipped: $tool is missing (scripts/deps.sh --tests installs it)"
     exit 77

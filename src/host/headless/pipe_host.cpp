@@ -6,15 +6,11 @@
 
 namespace host {
 
-namespace {
-constexpr int kCtrlBreakStatus = 255;
-}  // namespace
-
 void PipeHost::WaitForKey(pc::Machine& machine) {
   const auto key = keys_.Next();
   if (!key) {
     stopped_at_ = KeyWaitPlace(machine);
-    throw pc::ProgramEnd(kCtrlBreakStatus, "");
+    throw pc::ProgramEnd(pc::kCtrlBreakStatus, "");
   }
   if (key->kind == DecodedKey::Kind::kCtrlBreak) {
     machine.keyboard.PressCtrlBreak();

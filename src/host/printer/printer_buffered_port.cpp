@@ -7,9 +7,6 @@ namespace {
 
 namespace bits = pc::printer_status;
 
-// The exit status of a run given up with Ctrl-C, as at a prompt.
-constexpr int kCtrlBreakStatus = 255;
-
 std::uint8_t StatusOfFailedStart(SinkResult result) {
   switch (result) {
     case SinkResult::kNoSpace:
@@ -130,7 +127,8 @@ void BufferedPrinterPort::Fail(SinkResult result) {
   std::string why = sink_->failure();
   if (result == SinkResult::kGivenUp) why += ": the job is not printed";
   failure_ = WithFate(why, sink_->Abandon());
-  if (result == SinkResult::kGivenUp) throw pc::ProgramEnd(kCtrlBreakStatus, "");
+  // Given up with Ctrl-C: the run ends as at a prompt.
+  if (result == SinkResult::kGivenUp) throw pc::ProgramEnd(pc::kCtrlBreakStatus, "");
   pc::RunTimeError(RunTimeErrorOf(result));
 }
 
